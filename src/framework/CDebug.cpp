@@ -1,0 +1,13 @@
+#include "framework/CDebug.h"
+
+#include "vexil/BuildSettings.h"
+
+bool CDebug::isDebugBuild() { return vexil::build::kDebugBuild; }
+
+void CDebug::LogException(const std::exception& error, const platform::Object* context) {
+  platform::Log::exception(error, context);
+}
+
+void CDebug::Write(platform::LogLevel level, const std::string& text, const platform::Object* context) {
+  platform::Log::write(level, text, context);
+}
