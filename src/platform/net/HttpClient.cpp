@@ -1,0 +1,98 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string_view>
+
+#include "platform/net/HttpCarrier.h"
+#include "platform/net/NetworkThread.h"
+
+namespace platform {
+
+namespace {
+
+bool isHttpAddress(const std::string& url) {
+  auto starts = [&](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  return (starts("http://") && url.size() > 7) || (starts("https://") && url.size() > 8);
+}
+
+struct Exchange {
+  std::string body;
+  std::string statusLine;
+  bool gotResponse = false;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* target) {
+  static_cast<Exchange*>(target)->body.append(data, size * count);
+  return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* target) {
+  auto* exchange = static_cast<Exchange*>(target);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    exchange->statusLine = line;
+    exchange->gotResponse = false;
+  } else if (line.empty() && !exchange->statusLine.empty()) {
+    exchange->gotResponse = true;
+  }
+  return size * count;
+}
+
+}  // namespace
+
+HttpResponse HttpClient::getSync(const std::string& url, std::chrono::milliseconds timeout) {
+  if (!isHttpAddress(url)) throw InvalidAddress("Not an http or https address: " + url);
+  net::ensureCurlReady();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+  HttpResponse response;
+  if (!easy) {
+    response.result = WebResult::ConnectionFailure;
+    response.error = "Cannot create a network request";
+    return response;
+  }
+  Exchange exchange;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  CURL* handle = easy.get();
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &onHeader);
+  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &exchange);
+  // A zero time-out would mean "none" to curl; the caller asked for a bound.
+  long timeoutMs = static_cast<long>(timeout.count());
+  net::HttpCarrier::applyCommonOptions(handle, timeoutMs > 0 ? timeoutMs : 1);
+
+  CURLcode code = curl_easy_perform(handle);
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+  response.result = classifyTransfer(code, response.status, exchange.gotResponse);
+  response.body = std::move(exchange.body);
+  if (response.result == WebResult::HttpError)
+    response.error = exchange.statusLine;
+  else if (response.result != WebResult::Success)
+    response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+  return response;
+}
+
+WebRequest::Ptr HttpClient::postJsonAsync(const std::string& url, std::string json,
+                                          std::chrono::milliseconds timeout,
+                                          WebRequest::Completion completion) {
+  WebRequest::Ptr request = WebRequest::postJson(url, std::move(json));
+  request->setTimeout(timeout);
+  request->onCompleted(std::move(completion));
+  request->send();
+  return request;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/net/Transfer.h"
+
+#include <chrono>
+
+namespace platform::net {
+
+void Transfer::finish(WebResult outcome, long code, std::string message, bool notify) {
+  if (done.load(std::memory_order_acquire)) return;
+  bool success = outcome == WebResult::Success;
+  if (sink && !sink->close(success) && success) {
+    outcome = WebResult::DataFailure;
+    message = sink->failure();
+  }
+  result = outcome;
+  responseCode = code;
+  error = std::move(message);
+  {
+    std::lock_guard lock(mutex_);
+    done.store(true, std::memory_order_release);
+  }
+  doneCv_.notify_all();
+  if (notify && onFinished) onFinished();
+}
+
+bool Transfer::waitFor(long timeoutMs) const {
+  std::unique_lock lock(mutex_);
+  return doneCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [this] { return done.load(std::memory_order_acquire); });
+}
+
+}  // namespace platform::net
