@@ -1,0 +1,26 @@
+// Frame time, as the frame loop advanced it in phase 1 of the current frame.
+// Frame thread only (realtimeSinceStartup is safe from any thread).
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Time {
+ public:
+  // Game seconds of this frame: real seconds times timeScale.
+  static double deltaTime();
+  static double unscaledDeltaTime();
+  // Game seconds since the frame loop started, at the start of this frame.
+  static double time();
+  static double unscaledTime();
+  // Real seconds since the frame loop started, read now (not at the frame's start).
+  static double realtimeSinceStartup();
+  // Frames begun so far (1 during the first frame).
+  static std::uint64_t frameCount();
+  static double timeScale();
+  // 0 pauses game time; negative values count as 0.
+  static void setTimeScale(double scale);
+};
+
+}  // namespace platform

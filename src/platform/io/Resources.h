@@ -1,0 +1,43 @@
+// Resources: assets in the resource folders, loaded by name and cached.
+//   load<Sprite>("SplashRes/logo")       resources/SplashRes/logo.png (or .jpg)
+//   load<Texture>(name)                  the same image as a texture
+//   load<TextAsset>(name)                name.txt / .json / .bytes / the exact file name
+//   load<ObjectTemplate>(name)           name.json, template data
+//   load<MySettings>(name)               name.json into a SettingsAsset subclass (through its
+//                                        registered field table, else Boost.Describe members);
+//                                        {"type": ..., "fields": {...}} or the fields themselves
+// Names are relative, '/'-separated, without extension, and never leave the folder. Nothing
+// found gives null. Loaded assets stay until unloaded (unload, unloadUnused). Frame thread only.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "platform/core/Asset.h"
+
+namespace platform {
+
+class Resources {
+ public:
+  template <class T>
+  static T* load(std::string_view name) {
+    return dynamic_cast<T*>(load(name, std::type_index(typeid(T))));
+  }
+  // The asset of C++ type `type` (Texture, Sprite, TextAsset, ObjectTemplate, or a registered
+  // SettingsAsset type) named `name`, or null.
+  static Object* load(std::string_view name, std::type_index type);
+  // Shared ownership of a loaded asset (for holders outside the cache).
+  static std::shared_ptr<Object> share(const Object* asset);
+
+  // Unloads one loaded asset: destroyed (Refs read absent) and dropped from the cache.
+  static void unload(Object* asset);
+  // Drops every cached asset nothing refers to; returns how many.
+  static std::size_t unloadUnused();
+  static std::size_t loadedCount();
+  static void clear();
+};
+
+}  // namespace platform
