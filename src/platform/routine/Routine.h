@@ -30,6 +30,10 @@ class Routine {
     bool ownsChild = false;     // the child was yielded by value: destroy it when done
     std::exception_ptr error;
 
+    // Declared so the promise is no aggregate: otherwise a member routine's parameters
+    // (the object reference first) would be tried as its field initialisers.
+    promise_type() = default;
+
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
