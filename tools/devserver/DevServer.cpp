@@ -204,15 +204,18 @@ void DevServer::serveFile(const fs::path& file, const std::optional<Fault>& faul
 
 void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
   if (handleControl(req, res)) return;
-  RequestRecord record{req.method, req.path, queryOf(req), req.body, 0, {}};
   std::optional<Fault> fault = settings_.faults.take(req.path);
-  if (fault) record.fault = fault->describe();
+  std::size_t place = log_.add({req.method, req.path, queryOf(req), req.body, req.get_header_value("Content-Type"), 0,
+                                fault ? fault->describe() : std::string()});
+  std::string note;
+  bool dropped = false;
 
   if (fault && fault->delayMs > 0 && !pause(fault->delayMs)) {
-    res.status = 503;
+    res.status = 503;  // shutting down
   } else if (fault && fault->refuse) {
-    if (!dropConnection(req)) {
-      record.fault += " (connection not found)";
+    dropped = dropConnection(req);
+    if (!dropped) {
+      note = " (connection not found)";
       res.status = 503;
     }
   } else if (fault && fault->status > 0) {
@@ -226,8 +229,7 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     res.status = 404;
     res.set_content("not found\n", "text/plain");
   }
-  record.status = (fault && fault->refuse && res.status != 503) ? 0 : res.status;
-  log_.add(std::move(record));
+  log_.answered(place, dropped ? 0 : res.status, note);
 }
 
 }  // namespace devserver

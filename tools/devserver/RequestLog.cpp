@@ -15,16 +15,23 @@ bool RequestLog::mirrorTo(const std::string& path) {
   return file_ != nullptr;
 }
 
-void RequestLog::add(RequestRecord record) {
+std::size_t RequestLog::add(RequestRecord record) {
   std::lock_guard lock(mutex_);
-  if (file_) {
-    std::string line = record.method + " " + record.path + (record.query.empty() ? "" : "?" + record.query) +
-                       " " + std::to_string(record.status) +
-                       (record.fault.empty() ? "" : " (" + record.fault + ")") + "\n";
-    std::fputs(line.c_str(), file_);
-    std::fflush(file_);
-  }
   records_.push_back(std::move(record));
+  return records_.size() - 1;
+}
+
+void RequestLog::answered(std::size_t place, int status, const std::string& faultNote) {
+  std::lock_guard lock(mutex_);
+  if (place >= records_.size()) return;  // cleared meanwhile
+  RequestRecord& record = records_[place];
+  record.status = status;
+  record.fault += faultNote;
+  if (!file_) return;
+  std::string line = record.method + " " + record.path + (record.query.empty() ? "" : "?" + record.query) + " " +
+                     std::to_string(record.status) + (record.fault.empty() ? "" : " (" + record.fault + ")") + "\n";
+  std::fputs(line.c_str(), file_);
+  std::fflush(file_);
 }
 
 void RequestLog::clear() {
@@ -40,6 +47,7 @@ std::string RequestLog::toJson() const {
                                        {"path", r.path},
                                        {"query", r.query},
                                        {"body", r.body},
+                                       {"contentType", r.contentType},
                                        {"status", r.status},
                                        {"fault", r.fault}});
   }

@@ -1,6 +1,6 @@
-// Every request the devserver answered (control endpoints aside), in arrival order, so tests
+// Every request the devserver received (control endpoints aside), in arrival order, so tests
 // can check which files were fetched and how often. Optionally mirrored to a file, one line
-// per request: "METHOD PATH[?QUERY] STATUS[ (fault)]".
+// per answered request: "METHOD PATH[?QUERY] STATUS[ (fault)]".
 #pragma once
 
 #include <cstdio>
@@ -15,7 +15,8 @@ struct RequestRecord {
   std::string path;
   std::string query;  // the raw query string, without "?"
   std::string body;   // request body (POST), as received
-  int status = 0;     // status answered; 0 when the connection was dropped without answer
+  std::string contentType;  // the request's Content-Type header, empty when none
+  int status = 0;     // status answered; 0 while unanswered or when dropped without answer
   std::string fault;  // the injected fault, empty when none
 };
 
@@ -28,7 +29,10 @@ class RequestLog {
 
   // Mirrors records to `path` (appending); false when it cannot be opened.
   bool mirrorTo(const std::string& path);
-  void add(RequestRecord record);
+  // Logs a request as it arrives; returns its place for `answered`.
+  std::size_t add(RequestRecord record);
+  // Fills in the status of a logged request once it is answered (0: dropped without answer).
+  void answered(std::size_t place, int status, const std::string& faultNote = {});
   void clear();
   // The records as a JSON array of objects with the fields above.
   std::string toJson() const;
