@@ -64,31 +64,44 @@ struct FileStream {
 
 }  // namespace
 
-bool dropConnection(const httplib::Request& req) {
-  // The handler API does not expose the socket; find it by its two ends.
+namespace {
+
+// Shuts down connected sockets of this process that `match` their two ends: the handler API
+// does not expose its socket, so it is found by its address. Returns how many it shut down.
+template <class Match>
+int shutDownSockets(Match match) {
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
   int maxFd = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+  int count = 0;
   for (int fd = 3; fd < maxFd; ++fd) {
     sockaddr_storage peer{}, local{};
     socklen_t peerLen = sizeof peer, localLen = sizeof local;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
-    if (portOf(peer) != req.remote_port || portOf(local) != req.local_port) continue;
+    if (!match(portOf(local), portOf(peer))) continue;
     linger hard{1, 0};
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     ::shutdown(fd, SHUT_RDWR);
-    return true;
+    ++count;
   }
-  return false;
+  return count;
+}
+
+}  // namespace
+
+bool dropConnection(const httplib::Request& req) {
+  return shutDownSockets([&](int local, int peer) { return local == req.local_port && peer == req.remote_port; }) > 0;
 }
 
 DevServer::DevServer(Settings settings) : settings_(std::move(settings)) {
   std::error_code ec;
   canonicalRoot_ = fs::weakly_canonical(settings_.root, ec);
-  server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // Each open connection holds a worker while it idles (up to the keep-alive time-out), and
+  // clients keep pools of them: enough workers that a busy test never queues behind idlers.
+  server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
   server_.set_keep_alive_max_count(10000);
-  server_.set_keep_alive_timeout(2);
+  server_.set_keep_alive_timeout(1);
   server_.set_payload_max_length(16u << 20);
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
   server_.Get(".*", handler);
@@ -96,9 +109,15 @@ DevServer::DevServer(Settings settings) : settings_(std::move(settings)) {
   server_.Delete(".*", handler);
 }
 
+void DevServer::Listener::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
 int DevServer::bind(int port) {
-  if (port == 0) return server_.bind_to_any_port("127.0.0.1");
-  return server_.bind_to_port("127.0.0.1", port) ? port : -1;
+  if (port == 0)
+    port_ = server_.bind_to_any_port("127.0.0.1");
+  else
+    port_ = server_.bind_to_port("127.0.0.1", port) ? port : -1;
+  if (port_ > 0) server_.widenBacklog();
+  return port_;
 }
 
 bool DevServer::serve() { return server_.listen_after_bind(); }
@@ -110,6 +129,8 @@ void DevServer::shutdown() {
   }
   stopCv_.notify_all();
   server_.stop();
+  // Idle keep-alive connections would hold their workers until their time-out.
+  shutDownSockets([this](int local, int) { return local == port_; });
 }
 
 bool DevServer::pause(int ms) {

@@ -53,10 +53,17 @@ class DevServer {
   Settings settings_;
   std::filesystem::path canonicalRoot_;
   RequestLog log_;
-  httplib::Server server_;
+  // httplib's server with a wider accept queue: its own backlog is a handful, and a client
+  // opening many connections at once would see connects retried a second later.
+  class Listener : public httplib::Server {
+   public:
+    void widenBacklog();
+  };
+  Listener server_;
   std::mutex stopMutex_;
   std::condition_variable stopCv_;
   bool stopping_ = false;
+  int port_ = -1;
 };
 
 // Closes the connection that carries `req` without an answer. False when it was not found.
