@@ -1,0 +1,19 @@
+// CanvasRenderer: the per-object drawing state of a UI graphic; its opacity multiplies the
+// graphic's colour alpha (the splash fade sets it every frame). Not inherited by children.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class CanvasRenderer : public Component {
+ public:
+  float alpha() const { return m_alpha; }
+  void setAlpha(float alpha) { m_alpha = alpha; }
+
+ private:
+  friend void registerUiTypes();
+  float m_alpha = 1.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/ui/LayoutGroup.h"
+
+#include <vector>
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<SceneObject*> placedChildren(const SceneObject& object) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* child : object.children()) {
+    if (!child->isDestroyed() && child->activeSelf()) out.push_back(child);
+  }
+  return out;
+}
+
+}  // namespace
+
+Vector2 LayoutGroup::preferredSize(const SceneObject& object) {
+  if (const auto* group = object.getComponent<LayoutGroup>(); group && group->enabled()) {
+    return group->contentSize();
+  }
+  if (const auto* text = object.getComponent<Text>()) return {text->preferredWidth(), text->preferredHeight()};
+  const UiRect r = RectTransform::rectOf(&object);
+  return {r.width, r.height};
+}
+
+Vector2 LayoutGroup::contentSize() const {
+  const SceneObject* object = sceneObject();
+  if (!object) return {};
+  const bool horizontal = m_axis == LayoutAxis::Horizontal;
+  float main = 0;
+  float cross = 0;
+  const auto children = placedChildren(*object);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const Vector2 preferred = preferredSize(*children[i]);
+    const UiRect own = RectTransform::rectOf(children[i]);
+    const float w = m_childControlWidth ? preferred.x : own.width;
+    const float h = m_childControlHeight ? preferred.y : own.height;
+    main += horizontal ? w : h;
+    if (i + 1 < children.size()) main += m_spacing;
+    cross = std::max(cross, horizontal ? h : w);
+  }
+  if (horizontal) return {main + m_padding.left + m_padding.right, cross + m_padding.top + m_padding.bottom};
+  return {cross + m_padding.left + m_padding.right, main + m_padding.top + m_padding.bottom};
+}
+
+void LayoutGroup::rebuildTree(SceneObject& object) {
+  if (object.isDestroyed() || !object.activeSelf()) return;
+  for (SceneObject* child : object.children()) rebuildTree(*child);
+  for (LayoutGroup* group : object.getComponents<LayoutGroup>()) {
+    if (group->enabled()) group->place();
+  }
+}
+
+void LayoutGroup::rebuildLayoutImmediate() {
+  SceneObject* object = sceneObject();
+  if (!object) return;
+  for (SceneObject* child : placedChildren(*object)) rebuildTree(*child);
+  place();
+}
+
+void LayoutGroup::rebuildLayoutImmediate(SceneObject& root) { rebuildTree(root); }
+
+void LayoutGroup::place() {
+  SceneObject* object = sceneObject();
+  if (!object) return;
+  if (m_fitToContent) RectTransform::ensure(*object)->setSize(contentSize());
+  const UiRect area = RectTransform::rectOf(object);
+  const bool horizontal = m_axis == LayoutAxis::Horizontal;
+  const int column = static_cast<int>(m_childAlignment) % 3;  // 0 left, 1 centre, 2 right
+  const int row = static_cast<int>(m_childAlignment) / 3;     // 0 upper, 1 middle, 2 lower
+  const Vector2 content = contentSize();
+  const float innerW = area.width - m_padding.left - m_padding.right;
+  const float innerH = area.height - m_padding.top - m_padding.bottom;
+  const float contentW = content.x - m_padding.left - m_padding.right;
+  const float contentH = content.y - m_padding.top - m_padding.bottom;
+  // Where the run of children starts on the main axis.
+  float cursor = horizontal ? m_padding.left + (innerW - contentW) * static_cast<float>(column) / 2.0f
+                            : m_padding.top + (innerH - contentH) * static_cast<float>(row) / 2.0f;
+  for (SceneObject* child : placedChildren(*object)) {
+    RectTransform* rt = RectTransform::ensure(*child);
+    const Vector2 preferred = preferredSize(*child);
+    const UiRect own = RectTransform::rectOf(child);
+    const float w = m_childControlWidth ? preferred.x : own.width;
+    const float h = m_childControlHeight ? preferred.y : own.height;
+    float x = 0;
+    float y = 0;
+    if (horizontal) {
+      x = cursor;
+      y = m_padding.top + (innerH - h) * static_cast<float>(row) / 2.0f;
+      cursor += w + m_spacing;
+    } else {
+      x = m_padding.left + (innerW - w) * static_cast<float>(column) / 2.0f;
+      y = cursor;
+      cursor += h + m_spacing;
+    }
+    // Anchored to the group's top-left corner; the position is the pivot's.
+    rt->setAnchorMin({0, 0});
+    rt->setAnchorMax({0, 0});
+    rt->setSizeDelta({w, h});
+    rt->setAnchoredPosition({x + rt->pivot().x * w, y + rt->pivot().y * h});
+  }
+}
+
+}  // namespace platform

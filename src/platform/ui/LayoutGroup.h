@@ -1,0 +1,75 @@
+// LayoutGroup: places the active children of its object one after the other, vertically or
+// horizontally, inside its rectangle less the padding, `spacing` apart, aligned by
+// `childAlignment`. With childControlWidth/Height a child takes its preferred size in that
+// direction (a Text's text size, a nested group's content size), else keeps its own size.
+// With fitToContent the group's own rectangle takes the content's size.
+//
+// The renderer rebuilds the layouts of what it draws; rebuildLayoutImmediate() does it now,
+// so positions can be read in the same frame (the version lines after new texts).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/ui/NamedEnumCodec.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/UiGeometry.h"
+
+namespace platform {
+
+enum class LayoutAxis { Horizontal, Vertical };
+inline constexpr std::array<std::string_view, 2> kLayoutAxisNames{"Horizontal", "Vertical"};
+template <>
+struct JsonCodec<LayoutAxis> : detail::NamedEnumCodec<LayoutAxis, kLayoutAxisNames> {};
+
+struct LayoutPadding {
+  float left = 0;
+  float right = 0;
+  float top = 0;
+  float bottom = 0;
+};
+BOOST_DESCRIBE_STRUCT(LayoutPadding, (), (left, right, top, bottom))
+
+class LayoutGroup : public Behaviour {
+ public:
+  LayoutAxis axis() const { return m_axis; }
+  void setAxis(LayoutAxis axis) { m_axis = axis; }
+  float spacing() const { return m_spacing; }
+  void setSpacing(float spacing) { m_spacing = spacing; }
+  LayoutPadding padding() const { return m_padding; }
+  void setPadding(LayoutPadding padding) { m_padding = padding; }
+  TextAnchor childAlignment() const { return m_childAlignment; }
+  void setChildAlignment(TextAnchor alignment) { m_childAlignment = alignment; }
+  bool childControlWidth() const { return m_childControlWidth; }
+  void setChildControlWidth(bool on) { m_childControlWidth = on; }
+  bool childControlHeight() const { return m_childControlHeight; }
+  void setChildControlHeight(bool on) { m_childControlHeight = on; }
+  bool fitToContent() const { return m_fitToContent; }
+  void setFitToContent(bool on) { m_fitToContent = on; }
+
+  // Places this group's children now (nested groups inside them first).
+  void rebuildLayoutImmediate();
+  // Rebuilds every active layout group in the subtree of `root`, innermost first.
+  static void rebuildLayoutImmediate(SceneObject& root);
+
+  // The size the children take with padding and spacing (as last rebuilt or measured now).
+  Vector2 contentSize() const;
+  // The preferred size of an object inside a group: a group's content size, a Text's text
+  // size, else its rectangle's size.
+  static Vector2 preferredSize(const SceneObject& object);
+
+ private:
+  friend void registerUiTypes();
+  void place();  // this group only
+  static void rebuildTree(SceneObject& object);
+  LayoutAxis m_axis = LayoutAxis::Vertical;
+  float m_spacing = 0;
+  LayoutPadding m_padding;
+  TextAnchor m_childAlignment = TextAnchor::UpperLeft;
+  bool m_childControlWidth = false;
+  bool m_childControlHeight = false;
+  bool m_fitToContent = false;
+};
+
+}  // namespace platform
