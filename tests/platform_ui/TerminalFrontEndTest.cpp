@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiWatchList.h"
 #include "platform/ui/terminal/TerminalFrontEnd.h"
 
 using namespace platform;
@@ -186,6 +187,30 @@ TEST_F(TerminalTest, FramesAreWrittenWhenTheMessageOrADialogChanges) {
     stbi_image_free(pixels);
   }
   EXPECT_EQ(answers, (std::vector<std::string>{"yes"}));
+}
+
+// Screens hand their widgets over through the watch list, without knowing the front end.
+TEST_F(TerminalTest, WidgetsOnTheWatchListAreShown) {
+  UiWatchList::clear();
+  auto* line = box("Message", dialog->parent(), 0, 220, 300, 20)->addComponent<Text>();
+  const auto lineId = UiWatchList::addText(line, "message", true);
+  UiWatchList::addDialog(view());
+  TerminalFrontEnd front({&out, -1, false, true, ""});
+  line->setText("准备更新");
+  show("错误", "网络错误");
+  front.tick();
+  EXPECT_EQ(answers, (std::vector<std::string>{"yes"}));
+  EXPECT_NE(out.str().find("message: 准备更新\n"), std::string::npos) << out.str();
+
+  UiWatchList::remove(lineId);
+  line->setText("更新完成");
+  front.tick();
+  EXPECT_EQ(out.str().find("更新完成"), std::string::npos);
+
+  // Entries of destroyed objects drop out by themselves.
+  Object::destroy(dialog);
+  EXPECT_TRUE(UiWatchList::entries().empty());
+  UiWatchList::clear();
 }
 
 TEST_F(TerminalTest, AttachedFrontEndRunsInTheFrameLoop) {

@@ -12,6 +12,7 @@
 #include "platform/types/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
@@ -188,6 +189,27 @@ TEST_F(LayoutTest, NestedGroupFittedToContentIsPlacedByItsNewSize) {
   LayoutGroup::rebuildLayoutImmediate(*outer);
   EXPECT_EQ(RectTransform::rectOf(inner), (UiRect{0, 0, 100, 30}));
   EXPECT_EQ(RectTransform::rectOf(after), (UiRect{0, 32, 100, 10}));
+}
+
+// The privacy dialog's content: a wrapped text whose rectangle grows to hold it.
+TEST_F(LayoutTest, SizeFitterGrowsAWrappedTextDownwards) {
+  auto* content = box("Content", canvas(), 0, 0, 100, 10);
+  auto* text = content->addComponent<Text>();
+  text->setFontSize(20);
+  text->setText("一二三四五六七八九十一二三四五");  // three lines of five at 100 pixels
+  auto* fitter = content->addComponent<ContentSizeFitter>();
+  fitter->setVerticalFit(FitMode::PreferredSize);
+
+  LayoutGroup::rebuildLayoutImmediate(*content);
+  const UiRect fitted = RectTransform::rectOf(content);
+  EXPECT_FLOAT_EQ(fitted.width, 100);
+  EXPECT_FLOAT_EQ(fitted.height, 3 * text->preferredHeight());
+  EXPECT_FLOAT_EQ(fitted.y, 0);
+
+  fitter->setHorizontalFit(FitMode::PreferredSize);
+  LayoutGroup::rebuildLayoutImmediate(*content);
+  EXPECT_FLOAT_EQ(RectTransform::rectOf(content).width, text->preferredWidth());
+  EXPECT_FLOAT_EQ(RectTransform::rectOf(content).height, text->preferredHeight());
 }
 
 TEST_F(UiDataTest, TemplateBuildsWidgetsWithFieldsFilledByName) {

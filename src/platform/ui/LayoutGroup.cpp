@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -19,13 +20,30 @@ std::vector<SceneObject*> placedChildren(const SceneObject& object) {
 
 }  // namespace
 
-Vector2 LayoutGroup::preferredSize(const SceneObject& object) {
-  if (const auto* group = object.getComponent<LayoutGroup>(); group && group->enabled()) {
-    return group->contentSize();
-  }
-  if (const auto* text = object.getComponent<Text>()) return {text->preferredWidth(), text->preferredHeight()};
-  const UiRect r = RectTransform::rectOf(&object);
-  return {r.width, r.height};
+namespace {
+const LayoutGroup* activeGroup(const SceneObject& object) {
+  const auto* group = object.getComponent<LayoutGroup>();
+  return group && group->enabled() ? group : nullptr;
+}
+}  // namespace
+
+float LayoutGroup::preferredWidth(const SceneObject& object) {
+  if (const auto* group = activeGroup(object)) return group->contentSize().x;
+  if (const auto* text = object.getComponent<Text>()) return text->preferredWidth();
+  return RectTransform::rectOf(&object).width;
+}
+
+float LayoutGroup::preferredHeight(const SceneObject& object, float width) {
+  if (const auto* group = activeGroup(object)) return group->contentSize().y;
+  if (const auto* text = object.getComponent<Text>()) return text->preferredHeight(width);
+  return RectTransform::rectOf(&object).height;
+}
+
+Vector2 LayoutGroup::childSize(const SceneObject& child) const {
+  const UiRect own = RectTransform::rectOf(&child);
+  const float w = m_childControlWidth ? preferredWidth(child) : own.width;
+  const float h = m_childControlHeight ? preferredHeight(child, w) : own.height;
+  return {w, h};
 }
 
 Vector2 LayoutGroup::contentSize() const {
@@ -36,10 +54,7 @@ Vector2 LayoutGroup::contentSize() const {
   float cross = 0;
   const auto children = placedChildren(*object);
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const Vector2 preferred = preferredSize(*children[i]);
-    const UiRect own = RectTransform::rectOf(children[i]);
-    const float w = m_childControlWidth ? preferred.x : own.width;
-    const float h = m_childControlHeight ? preferred.y : own.height;
+    const auto [w, h] = childSize(*children[i]);
     main += horizontal ? w : h;
     if (i + 1 < children.size()) main += m_spacing;
     cross = std::max(cross, horizontal ? h : w);
@@ -51,16 +66,16 @@ Vector2 LayoutGroup::contentSize() const {
 void LayoutGroup::rebuildTree(SceneObject& object) {
   if (object.isDestroyed() || !object.activeSelf()) return;
   for (SceneObject* child : object.children()) rebuildTree(*child);
+  for (ContentSizeFitter* fitter : object.getComponents<ContentSizeFitter>()) {
+    if (fitter->enabled()) fitter->fit();
+  }
   for (LayoutGroup* group : object.getComponents<LayoutGroup>()) {
     if (group->enabled()) group->place();
   }
 }
 
 void LayoutGroup::rebuildLayoutImmediate() {
-  SceneObject* object = sceneObject();
-  if (!object) return;
-  for (SceneObject* child : placedChildren(*object)) rebuildTree(*child);
-  place();
+  if (SceneObject* object = sceneObject()) rebuildTree(*object);
 }
 
 void LayoutGroup::rebuildLayoutImmediate(SceneObject& root) { rebuildTree(root); }
@@ -83,10 +98,7 @@ void LayoutGroup::place() {
                             : m_padding.top + (innerH - contentH) * static_cast<float>(row) / 2.0f;
   for (SceneObject* child : placedChildren(*object)) {
     RectTransform* rt = RectTransform::ensure(*child);
-    const Vector2 preferred = preferredSize(*child);
-    const UiRect own = RectTransform::rectOf(child);
-    const float w = m_childControlWidth ? preferred.x : own.width;
-    const float h = m_childControlHeight ? preferred.y : own.height;
+    const auto [w, h] = childSize(*child);
     float x = 0;
     float y = 0;
     if (horizontal) {

@@ -5,7 +5,8 @@
 // With fitToContent the group's own rectangle takes the content's size.
 //
 // The renderer rebuilds the layouts of what it draws; rebuildLayoutImmediate() does it now,
-// so positions can be read in the same frame (the version lines after new texts).
+// so positions can be read in the same frame (the version lines after new texts). A rebuild
+// works innermost first: children's groups and ContentSizeFitters, then the object's own.
 #pragma once
 
 #include <array>
@@ -48,20 +49,24 @@ class LayoutGroup : public Behaviour {
   bool fitToContent() const { return m_fitToContent; }
   void setFitToContent(bool on) { m_fitToContent = on; }
 
-  // Places this group's children now (nested groups inside them first).
+  // Rebuilds the layout of this group's object now (everything nested inside first).
   void rebuildLayoutImmediate();
-  // Rebuilds every active layout group in the subtree of `root`, innermost first.
+  // Rebuilds every active layout group and size fitter under and on `root`, innermost first.
   static void rebuildLayoutImmediate(SceneObject& root);
 
-  // The size the children take with padding and spacing (as last rebuilt or measured now).
+  // The size the children take with padding and spacing (measured now).
   Vector2 contentSize() const;
-  // The preferred size of an object inside a group: a group's content size, a Text's text
-  // size, else its rectangle's size.
-  static Vector2 preferredSize(const SceneObject& object);
+  // The preferred width of an object in a layout: a group's content width, a Text's width on
+  // one line, else its rectangle's width.
+  static float preferredWidth(const SceneObject& object);
+  // The preferred height at `width`: a group's content height, a Text's height wrapped at
+  // that width, else its rectangle's height.
+  static float preferredHeight(const SceneObject& object, float width);
 
  private:
   friend void registerUiTypes();
   void place();  // this group only
+  Vector2 childSize(const SceneObject& child) const;
   static void rebuildTree(SceneObject& object);
   LayoutAxis m_axis = LayoutAxis::Vertical;
   float m_spacing = 0;

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ProgressBar.h"
@@ -48,6 +49,9 @@ void registerUiTypes() {
                    .field("childControlWidth", &LayoutGroup::m_childControlWidth)
                    .field("childControlHeight", &LayoutGroup::m_childControlHeight)
                    .field("fitToContent", &LayoutGroup::m_fitToContent));
+  registry.add(TypeInfo::of<ContentSizeFitter>("platform.ContentSizeFitter", {kBehaviour})
+                   .field("horizontalFit", &ContentSizeFitter::m_horizontalFit)
+                   .field("verticalFit", &ContentSizeFitter::m_verticalFit));
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 //   "platform.Button"          interactable
 //   "platform.LayoutGroup"     axis ("Horizontal"/"Vertical"), spacing, padding, childAlignment,
 //                              childControlWidth, childControlHeight, fitToContent
+//   "platform.ContentSizeFitter"  horizontalFit, verticalFit ("Unconstrained"/"PreferredSize")
 // Vectors are {"x":..,"y":..}, colours {"r":..,"g":..,"b":..,"a":..} (0..1). Call once at start-up.
 #pragma once
 

@@ -12,6 +12,11 @@ float Text::preferredHeight() const {
   return font ? layoutText(*font, m_text, m_fontSize, 0).height() : 0.0f;
 }
 
+float Text::preferredHeight(float width) const {
+  FontFace* font = FontFace::ui();
+  return font ? layoutText(*font, m_text, m_fontSize, m_wrap ? width : 0.0f).height() : 0.0f;
+}
+
 void Text::draw(PixelBuffer& target, const UiRect& rect, const UiRect& clip) const {
   FontFace* font = FontFace::ui();
   if (!font || m_text.empty()) return;

@@ -25,6 +25,8 @@ class Text : public Graphic {
   // The size the text needs on one line per explicit line break (0 without a font).
   float preferredWidth() const;
   float preferredHeight() const;
+  // The height the text needs at `width` (wrapped there unless wrapping is off).
+  float preferredHeight(float width) const;
 
   void draw(PixelBuffer& target, const UiRect& rect, const UiRect& clip) const override;
 

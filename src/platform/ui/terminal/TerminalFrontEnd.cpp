@@ -3,15 +3,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <variant>
 
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ScreenCapture.h"
+#include "platform/ui/UiWatchList.h"
 
 namespace platform {
 
@@ -82,7 +85,31 @@ void TerminalFrontEnd::unwatch(WatchId id) {
   m_dialogs.erase(id);
 }
 
+void TerminalFrontEnd::syncWatchList() {
+  if (!m_options.useWatchList) return;
+  const auto entries = UiWatchList::entries();
+  std::vector<WatchId> present;
+  for (const auto& [id, entry] : entries) {
+    present.push_back(id);
+    if (m_texts.count(id) || m_bars.count(id) || m_dialogs.count(id)) continue;
+    if (const auto* t = std::get_if<WatchedText>(&entry)) {
+      m_texts[id] = TextWatch{t->text, t->label, t->capture, std::nullopt};
+    } else if (const auto* p = std::get_if<WatchedProgress>(&entry)) {
+      m_bars[id] = ProgressWatch{p->bar, p->label, -1, false};
+    } else {
+      m_dialogs[id] = DialogWatch{std::get<DialogView>(entry), std::string(), 0};
+    }
+  }
+  auto gone = [&](WatchId id) {
+    return (id & kOwnWatch) == 0 && std::find(present.begin(), present.end(), id) == present.end();
+  };
+  std::erase_if(m_texts, [&](const auto& e) { return gone(e.first); });
+  std::erase_if(m_bars, [&](const auto& e) { return gone(e.first); });
+  std::erase_if(m_dialogs, [&](const auto& e) { return gone(e.first); });
+}
+
 void TerminalFrontEnd::tick() {
+  syncWatchList();
   readKeys();
   bool capture = false;
   updateTexts(capture);

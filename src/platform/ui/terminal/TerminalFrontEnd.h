@@ -1,4 +1,5 @@
-// TerminalFrontEnd: the UI on a text terminal, for the desktop demo. Once per frame (a
+// TerminalFrontEnd: the UI on a text terminal, for the desktop demo. It shows what the
+// screens put on the UiWatchList, and what it is told to watch itself. Once per frame (a
 // render-phase hook, or tick() by hand) it
 //   - prints each change of the watched texts ("<label>: <text>") while they are shown;
 //     watchAllTexts() watches every Text of the open scenes, labelled by object path;
@@ -20,8 +21,8 @@
 #include <vector>
 
 #include "platform/core/FrameLoop.h"
+#include "platform/ui/DialogView.h"
 #include "platform/ui/ProgressBar.h"
-#include "platform/ui/terminal/DialogView.h"
 
 namespace platform {
 
@@ -31,6 +32,7 @@ struct TerminalOptions {
   bool interactive = false;     // the output is a terminal: progress bars redraw in place
   bool autoYes = false;         // press the first button of every dialog
   std::string framesDir;        // non-empty: write screen PNGs here on changes
+  bool useWatchList = true;     // also show what the screens put on the UiWatchList
 };
 
 class TerminalFrontEnd {
@@ -83,6 +85,7 @@ class TerminalFrontEnd {
   };
 
   std::ostream& out();
+  void syncWatchList();
   void readKeys();
   void updateDialogs(bool& capture, std::optional<WatchId>& autoPress);
   void updateTexts(bool& capture);
@@ -96,7 +99,9 @@ class TerminalFrontEnd {
 
   TerminalOptions m_options;
   std::optional<FrameLoop::HookId> m_hook;
-  WatchId m_lastId = 0;
+  // Own watches get ids with the top bit set; the UiWatchList's keep theirs.
+  static constexpr WatchId kOwnWatch = WatchId{1} << 63;
+  WatchId m_lastId = kOwnWatch;
   std::uint64_t m_showCounter = 0;
   std::map<WatchId, TextWatch> m_texts;
   std::map<WatchId, ProgressWatch> m_bars;
