@@ -21,6 +21,9 @@
 namespace platform {
 
 class SceneObject;
+namespace detail {
+class ComponentPass;
+}
 
 class Component : public Object {
  public:
@@ -60,6 +63,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class detail::World;
+  friend class detail::ComponentPass;
   SceneObject* m_owner = nullptr;
   bool m_enabled = true;
   bool m_awoken = false;

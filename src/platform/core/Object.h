@@ -24,7 +24,8 @@ namespace detail {
 // Shared between an object and its handles; `object` is cleared when the object is destroyed
 // or deleted. The number of handles (use_count - 1) tells whether anything refers to it.
 struct ObjectAnchor {
-  Object* object = nullptr;
+  Object* object = nullptr;  // null once destroyed or deleted (what handles read)
+  Object* alive = nullptr;   // null once deleted (what end-of-frame removal reads)
 };
 class World;
 }  // namespace detail

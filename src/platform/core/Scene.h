@@ -25,6 +25,9 @@
 namespace platform {
 
 class SceneObject;
+namespace detail {
+class World;
+}
 
 class Scene {
  public:

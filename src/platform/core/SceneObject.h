@@ -29,6 +29,9 @@ class SceneObject final : public Object {
 
   // A new active root object in the active scene.
   static SceneObject* create(std::string name);
+  // A new object as a child of `parent`, or (parent null) a root of `scene` (the active
+  // scene when null), with its active flag set before it is linked in.
+  static SceneObject* createIn(std::string name, Scene* scene, SceneObject* parent, bool active = true);
   // The first object active in hierarchy with this name, or null.
   static SceneObject* find(std::string_view name);
 

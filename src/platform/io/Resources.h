@@ -3,8 +3,9 @@
 //   load<Texture>(name)                  the same image as a texture
 //   load<TextAsset>(name)                name.txt / .json / .bytes / the exact file name
 //   load<ObjectTemplate>(name)           name.json, template data
-//   load<MySettings>(name)               name.json into a SettingsAsset subclass (through its
-//                                        registered field table, else Boost.Describe members);
+//   load<MySettings>(name)               name.json into a registered SettingsAsset subclass,
+//                                        through its field table (TypeInfo::describedFields()
+//                                        builds one from Boost.Describe members); the file is
 //                                        {"type": ..., "fields": {...}} or the fields themselves
 // Names are relative, '/'-separated, without extension, and never leave the folder. Nothing
 // found gives null. Loaded assets stay until unloaded (unload, unloadUnused). Frame thread only.
@@ -36,6 +37,8 @@ class Resources {
   static void unload(Object* asset);
   // Drops every cached asset nothing refers to; returns how many.
   static std::size_t unloadUnused();
+  // Drops cached assets that were destroyed (Object::destroy) since they were loaded.
+  static std::size_t dropDestroyed();
   static std::size_t loadedCount();
   static void clear();
 };

@@ -41,9 +41,16 @@ class Routine {
     void unhandled_exception() { error = std::current_exception(); }
     ~promise_type();
 
+    // Suspends, except for a nested routine that is empty or already over (goes on at once).
+    struct NestedYield {
+      bool skip;
+      bool await_ready() const noexcept { return skip; }
+      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_resume() const noexcept {}
+    };
     // Nested routines.
-    std::suspend_always yield_value(Routine&& nested);
-    std::suspend_always yield_value(Routine& nested);
+    NestedYield yield_value(Routine&& nested);
+    NestedYield yield_value(Routine& nested);
     // Re-yields a value taken from another routine's current().
     std::suspend_always yield_value(const std::any& value) {
       current = value;

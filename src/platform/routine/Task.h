@@ -120,10 +120,20 @@ struct NextFrameAwaiter : FrameAwaiter {
 
 struct UntilAwaiter : FrameAwaiter {
   std::function<bool()> condition;
+  std::exception_ptr error;  // a condition that threw ends the wait and rethrows in the task
   explicit UntilAwaiter(std::function<bool()> c) : condition(std::move(c)) {}
   bool await_ready() { return condition(); }
-  void await_resume() const noexcept {}
-  bool ready() override { return condition(); }
+  void await_resume() const {
+    if (error) std::rethrow_exception(error);
+  }
+  bool ready() override {
+    try {
+      return condition();
+    } catch (...) {
+      error = std::current_exception();
+      return true;
+    }
+  }
 };
 
 struct DelayAwaiter : FrameAwaiter {

@@ -1,0 +1,175 @@
+#include "platform/io/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+std::string describeErrno(const std::string& what, const std::filesystem::path& path, int error) {
+  return what + " '" + path.string() + "': " + std::strerror(error);
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : m_fd(fd) {}
+  ~Fd() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return m_fd; }
+  int release() { return std::exchange(m_fd, -1); }
+
+ private:
+  int m_fd;
+};
+
+void writeFully(int fd, const std::byte* data, std::size_t size, const std::filesystem::path& path) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(describeErrno("Cannot write", path, errno));
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+Bytes Files::readAllBytes(const std::filesystem::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) throw FileError(describeErrno("Cannot open", path, errno));
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) throw FileError(describeErrno("Cannot read", path, errno));
+  if (S_ISDIR(info.st_mode)) throw FileError("Cannot read '" + path.string() + "': it is a folder");
+  Bytes out;
+  out.reserve(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+  std::byte buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(describeErrno("Cannot read", path, errno));
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  return out;
+}
+
+std::string Files::readAllText(const std::filesystem::path& path) {
+  const Bytes bytes = readAllBytes(path);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void Files::writeAllBytes(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.get() < 0) throw FileError(describeErrno("Cannot create", path, errno));
+  writeFully(fd.get(), bytes.data(), bytes.size(), path);
+  if (::close(fd.release()) != 0) throw FileError(describeErrno("Cannot write", path, errno));
+}
+
+void Files::writeAllText(const std::filesystem::path& path, std::string_view text) {
+  writeAllBytes(path, std::as_bytes(std::span(text.data(), text.size())));
+}
+
+void Files::replaceAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path temp =
+      folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                std::to_string(g_tempCounter.fetch_add(1)));
+  {
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0) throw FileError(describeErrno("Cannot create", temp, errno));
+    try {
+      writeFully(fd.get(), bytes.data(), bytes.size(), temp);
+      // The content must be on disk before the name points at it.
+      if (::fsync(fd.get()) != 0) throw FileError(describeErrno("Cannot flush", temp, errno));
+      if (::close(fd.release()) != 0) throw FileError(describeErrno("Cannot write", temp, errno));
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throw FileError(describeErrno("Cannot replace", path, error));
+  }
+  // Make the rename itself durable.
+  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void Files::replaceAtomically(const std::filesystem::path& path, std::string_view text) {
+  replaceAtomically(path, std::as_bytes(std::span(text.data(), text.size())));
+}
+
+std::shared_ptr<BackgroundOperation<Bytes>> Files::readAllBytesAsync(std::filesystem::path path) {
+  return BackgroundOperation<Bytes>::run([path = std::move(path)] { return readAllBytes(path); });
+}
+
+std::shared_ptr<BackgroundOperation<void>> Files::writeAllBytesAsync(std::filesystem::path path, Bytes bytes) {
+  return BackgroundOperation<void>::run(
+      [path = std::move(path), bytes = std::move(bytes)] { replaceAtomically(path, bytes); });
+}
+
+bool Files::createFolders(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+std::vector<std::filesystem::path> Files::listFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return out;
+  for (const auto& entry : it) {
+    std::error_code typeError;
+    if (entry.is_regular_file(typeError)) out.push_back(entry.path());
+  }
+  return out;
+}
+
+bool Files::exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+bool Files::fileExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool Files::folderExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+bool Files::remove(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
+}
+
+std::uintmax_t Files::removeAll(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t n = std::filesystem::remove_all(path, ec);
+  return n == static_cast<std::uintmax_t>(-1) ? 0 : n;
+}
+
+}  // namespace platform
