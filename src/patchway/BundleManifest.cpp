@@ -1,5 +1,9 @@
 #include "patchway/BundleManifest.h"
 
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+#include <charconv>
+
 #include "platform/io/Files.h"
 #include "platform/json/Json.h"
 
@@ -29,8 +33,74 @@ void readList(const json::object& object, std::string_view key, Bundle::TextList
   }
 }
 
-json::value writeList(const Bundle::TextList& list) {
-  return list ? JsonCodec<std::vector<std::string>>::write(*list) : json::value(nullptr);
+// Writing goes straight to text, in the serialiser's compact form and escaping (a test
+// holds the two byte-equal): a manifest has tens of thousands of small strings, and a
+// value tree in between would cost three times the time of the text itself.
+void writeString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t plain = 0;  // start of the run of characters copied as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + plain, i - plain);
+    plain = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
+  out.push_back('"');
+}
+
+void writeText(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    writeString(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+void writeList(std::string& out, const Bundle::TextList& list) {
+  if (!list) {
+    out += "null";
+    return;
+  }
+  out.push_back('[');
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    if (i > 0) out.push_back(',');
+    writeString(out, (*list)[i]);
+  }
+  out.push_back(']');
+}
+
+void writeBundle(std::string& out, const Bundle& in) {
+  out += "{\"BundleName\":";
+  writeText(out, in.BundleName);
+  out += ",\"Assets\":";
+  writeList(out, in.Assets);
+  out += ",\"Dependencies\":";
+  writeList(out, in.Dependencies);
+  out += ",\"Hash\":";
+  writeText(out, in.Hash);
+  out += ",\"Size\":";
+  char number[24];
+  out.append(number, std::to_chars(number, number + sizeof number, in.Size).ptr);
+  out += ",\"Group\":";
+  writeText(out, in.Group);
+  out += in.OptionBundle ? ",\"OptionBundle\":true" : ",\"OptionBundle\":false";
+  out += in.ShaderBundle ? ",\"ShaderBundle\":true" : ",\"ShaderBundle\":false";
+  out += in.InstallBundle ? ",\"InstallBundle\":true}" : ",\"InstallBundle\":false}";
 }
 
 void readBundle(const json::value& value, Bundle& out, const JsonReadContext& ctx) {
@@ -47,26 +117,17 @@ void readBundle(const json::value& value, Bundle& out, const JsonReadContext& ct
   readField(*object, "InstallBundle", out.InstallBundle, ctx);
 }
 
-json::value writeBundle(const Bundle& in) {
-  json::object object;
-  object.reserve(9);
-  object.emplace("BundleName", JsonCodec<std::optional<std::string>>::write(in.BundleName));
-  object.emplace("Assets", writeList(in.Assets));
-  object.emplace("Dependencies", writeList(in.Dependencies));
-  object.emplace("Hash", JsonCodec<std::optional<std::string>>::write(in.Hash));
-  object.emplace("Size", JsonCodec<std::int64_t>::write(in.Size));
-  object.emplace("Group", JsonCodec<std::optional<std::string>>::write(in.Group));
-  object.emplace("OptionBundle", in.OptionBundle);
-  object.emplace("ShaderBundle", in.ShaderBundle);
-  object.emplace("InstallBundle", in.InstallBundle);
-  return object;
-}
-
 }  // namespace
 
 std::shared_ptr<BundleManifest> BundleManifest::FromJson(std::string_view json) {
   if (json.empty()) return nullptr;
-  const json::value root = platform::parseJson(json);
+  // The value tree lives in one arena for the read: it is dropped as a whole afterwards.
+  json::monotonic_resource arena;
+  json::parse_options options;
+  options.max_depth = 256;
+  boost::system::error_code error;
+  const json::value root = json::parse(json::string_view(json.data(), json.size()), error, &arena, options);
+  if (error) throw platform::JsonError("not JSON: " + error.message());
   // Valid JSON that is not an object (an array, a number, null) is no manifest either; a
   // reader that took it for an empty one would report a release without bundles.
   const auto* object = root.if_object();
@@ -91,17 +152,26 @@ std::shared_ptr<BundleManifest> BundleManifest::FromJson(std::string_view json) 
 }
 
 std::string BundleManifest::ToJson() const {
-  json::object object;
-  object.emplace("Version", JsonCodec<std::optional<std::string>>::write(Version));
-  if (Bundles) {
-    json::array array;
-    array.reserve(Bundles->size());
-    for (const auto& bundle : *Bundles) array.push_back(bundle ? writeBundle(*bundle) : json::value(nullptr));
-    object.emplace("Bundles", std::move(array));
-  } else {
-    object.emplace("Bundles", nullptr);
+  std::string out;
+  out.reserve(64 + (Bundles ? Bundles->size() * 256 : 0));
+  out += "{\"Version\":";
+  writeText(out, Version);
+  out += ",\"Bundles\":";
+  if (!Bundles) {
+    out += "null}";
+    return out;
   }
-  return platform::serializeJson(object, platform::Indent::Compact);
+  out.push_back('[');
+  for (std::size_t i = 0; i < Bundles->size(); ++i) {
+    if (i > 0) out.push_back(',');
+    if (const auto& bundle = (*Bundles)[i]) {
+      writeBundle(out, *bundle);
+    } else {
+      out += "null";
+    }
+  }
+  out += "]}";
+  return out;
 }
 
 void BundleManifest::WriteToFile(const std::filesystem::path& path) const {

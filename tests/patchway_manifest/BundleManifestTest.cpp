@@ -62,6 +62,21 @@ TEST(BundleManifestJson, RoundTripKeepsEveryFieldAndDuplicates) {
   EXPECT_EQ(read->GetBundleByName("a.ab")->Hash, "h2");  // the later entry wins the look-up
 }
 
+TEST(BundleManifestJson, WritesWhatTheEngineSerialiserWrites) {
+  BundleManifest manifest;  // absent version and lists, and texts that need escaping
+  auto odd = std::make_shared<Bundle>();
+  odd->BundleName = "q\"uote\\back/slash\n\t\x01\x1f \xE4\xB8\xAD";
+  odd->Size = -1;
+  odd->Group = "";
+  manifest.Bundles.emplace() = {odd, entry("plain.ab", "h")};
+  const std::string text = manifest.ToJson();
+  EXPECT_EQ(text, platform::serializeJson(platform::parseJson(text), platform::Indent::Compact));
+  const auto read = BundleManifest::FromJson(text);
+  EXPECT_EQ((*read->Bundles)[0]->BundleName, odd->BundleName);
+  EXPECT_FALSE((*read->Bundles)[0]->Assets);
+  EXPECT_EQ(BundleManifest().ToJson(), R"({"Version":null,"Bundles":null})");
+}
+
 TEST(BundleManifestJson, EmptyTextGivesNoManifest) { EXPECT_EQ(BundleManifest::FromJson(""), nullptr); }
 
 TEST(BundleManifestJson, MissingKeysKeepDefaultsAndExtraKeysAreIgnored) {
