@@ -102,6 +102,8 @@ DevServer::DevServer(Settings settings) : settings_(std::move(settings)) {
   server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
   server_.set_keep_alive_max_count(10000);
   server_.set_keep_alive_timeout(1);
+  // Head and body go out as separate writes: without this the body waits for a delayed ACK.
+  server_.set_tcp_nodelay(true);
   server_.set_payload_max_length(16u << 20);
   auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
   server_.Get(".*", handler);
