@@ -1,7 +1,73 @@
-#include "platform/log/Log.h"
+// The launcher executable: reads the command line, sets the app folders, registers the
+// system's types in layer order, loads the first scene (the splash) and runs the frame loop
+// until a bound is reached or the app quits. Exit 0 when it ends cleanly; 1 with a one-line
+// reason on a fatal error.
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string>
 
-int main() {
-  platform::Log::installConsole();
-  platform::Log::write(platform::LogLevel::Log, "vexil: nothing to run yet");
+#include "CommandLine.h"
+#include "framework/RegisterTypes.h"
+#include "launcher/base/RegisterTypes.h"
+#include "launcher/base/StartupFailure.h"
+#include "launcher/startup/RegisterTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/Files.h"
+#include "platform/log/Log.h"
+#include "platform/ui/RegisterUiTypes.h"
+
+namespace {
+
+// The first scene, in the package's assets folder.
+constexpr const char* kFirstScene = "Scenes/Launcher.json";
+
+int fail(const std::string& reason) {
+  std::fprintf(stderr, "vexil: %s\n", reason.c_str());
+  return 1;
+}
+
+void registerTypes() {
+  platform::registerUiTypes();
+  Vexil::RegisterFrameworkTypes();
+  Game::RegisterLauncherBaseTypes();
+  Game::Splash::RegisterLauncherStartupTypes();
+}
+
+int run(const Vexil::App::CommandLine& options) {
+  platform::Log::installConsole(options.logLevel);
+  if (!platform::Files::createFolders(options.dataDir)) {
+    return fail("cannot create the data folder " + options.dataDir.string());
+  }
+  platform::AppFolders::configure(options.dataDir, options.assetsDir(), options.resourcesDir());
+
+  platform::FrameLoop loop;
+  registerTypes();
+  if (!platform::SceneManager::loadScene(kFirstScene)) {
+    return fail(std::string("the first scene ") + kFirstScene + " could not be loaded from " +
+                options.assetsDir().string());
+  }
+  std::uint64_t frames = 0;
+  if (!Game::StartupFailure::Reason()) frames = loop.run(options.maxFrames, options.maxSeconds);
+
+  const auto failure = Game::StartupFailure::Reason();
+  platform::Engine::reset();
+  if (failure) return fail(*failure);
+  std::printf("vexil: ended cleanly after %llu frames\n", static_cast<unsigned long long>(frames));
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Vexil::App::CommandLine options;
+  if (auto exitCode = Vexil::App::parseCommandLine(argc, argv, options)) return *exitCode;
+  try {
+    return run(options);
+  } catch (const std::exception& error) {
+    return fail(error.what());
+  }
 }

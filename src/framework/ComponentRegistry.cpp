@@ -1,0 +1,62 @@
+#include "framework/ComponentRegistry.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/CDebug.h"
+#include "platform/core/Object.h"
+
+namespace Vexil {
+namespace {
+
+std::vector<platform::Ref<FrameworkComponent>>& registered() {
+  static std::vector<platform::Ref<FrameworkComponent>> list;
+  return list;
+}
+
+}  // namespace
+
+void FrameworkComponent::awake() { ComponentRegistry::RegisterComponent(this); }
+void FrameworkComponent::onDestroy() { ComponentRegistry::UnregisterComponent(this); }
+
+FrameworkComponent* ComponentRegistry::GetComponent(std::type_index type) {
+  for (const auto& component : registered()) {
+    FrameworkComponent* live = component.get();
+    if (live != nullptr && std::type_index(typeid(*live)) == type) return live;
+  }
+  return nullptr;
+}
+
+void ComponentRegistry::RegisterComponent(FrameworkComponent* component) {
+  if (component == nullptr) {
+    CDEBUG_LOG_ERROR("Game Framework component is invalid.");
+    return;
+  }
+  if (GetComponent(typeid(*component)) != nullptr) {
+    CDEBUG_LOG_ERROR(std::string("Game Framework component type '") + typeid(*component).name() +
+                     "' is already exist.");
+    return;
+  }
+  registered().emplace_back(component);
+}
+
+void ComponentRegistry::UnregisterComponent(FrameworkComponent* component) {
+  auto& list = registered();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [component](const platform::Ref<FrameworkComponent>& entry) {
+                              return !entry || entry.get() == component;
+                            }),
+             list.end());
+}
+
+std::vector<FrameworkComponent*> ComponentRegistry::Components() {
+  std::vector<FrameworkComponent*> live;
+  for (const auto& component : registered()) {
+    if (component) live.push_back(component.get());
+  }
+  return live;
+}
+
+void ComponentRegistry::Clear() { registered().clear(); }
+
+}  // namespace Vexil

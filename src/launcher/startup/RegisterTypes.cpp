@@ -1,0 +1,19 @@
+#include "launcher/startup/RegisterTypes.h"
+
+#include "launcher/startup/ISplashProcedure.h"
+#include "launcher/startup/SplashScreen.h"
+#include "launcher/startup/Splash_Image.h"
+#include "platform/types/TypeRegistry.h"
+
+namespace Game::Splash {
+
+void RegisterLauncherStartupTypes() {
+  auto& registry = platform::TypeRegistry::shared();
+  registry.add(platform::TypeInfo::of<SplashScreen>(SplashScreen::kTypeName, {"platform.Behaviour"})
+                   .describedFields<SplashScreen>());
+  registry.add(platform::TypeInfo::of<Splash_Image>(Splash_Image::kTypeName, {SplashProcedure::kTypeName})
+                   .describedFields<Splash_Image>());
+  registry.add(platform::TypeInfo::abstractOf<ISplashProcedure>(ISplashProcedure::kTypeName, {"platform.SettingsAsset"}));
+}
+
+}  // namespace Game::Splash
