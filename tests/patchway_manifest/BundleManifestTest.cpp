@@ -133,6 +133,16 @@ TEST(BundleManifestUpdate, NewNameAppendsThatObjectAndSameNameCopiesIntoIt) {
   EXPECT_EQ(added->Assets, newer->Assets);  // lists shared by reference
 }
 
+TEST(BundleManifestUpdate, EntriesWithoutANameStayInTheListButCannotBeFound) {
+  const auto manifest = BundleManifest::FromJson(R"({"Bundles":[{"Hash":"x"},{"BundleName":"a.ab"}]})");
+  EXPECT_EQ(manifest->GetBundleByName("a.ab"), (*manifest->Bundles)[1]);
+  EXPECT_EQ(manifest->GetBundleByName(""), nullptr);
+  auto nameless = std::make_shared<Bundle>();
+  manifest->UpdateBundleData(nameless);
+  EXPECT_EQ(manifest->Bundles->size(), 3u);
+  EXPECT_EQ(manifest->Bundles->back(), nameless);
+}
+
 TEST(BundleManifestUpdate, ManifestWithoutListGetsOneEntry) {
   BundleManifest manifest;
   manifest.UpdateBundleData(entry("a.ab", "h1", 5));

@@ -120,7 +120,7 @@ TEST_F(AssetBundleTest, UnloadWithoutObjectsKeepsThemUntilUnloadedOrUnused) {
   AssetBundle* bundle = loadMain();
   Ref<TextAsset> text(bundle->loadAsset<TextAsset>("text/hello.txt"));
   Ref<Material> material(bundle->loadAsset<Material>("mat/red.mat.json"));
-  bundle->loadAsset("ui/logo.png");  // nothing refers to it
+  const Object* unusedTexture = bundle->loadAsset("ui/logo.png");  // nothing refers to it
   bundle->unload(false);
   ASSERT_TRUE(text);
   EXPECT_EQ(text->text(), bundletest::kHello);
@@ -131,6 +131,8 @@ TEST_F(AssetBundleTest, UnloadWithoutObjectsKeepsThemUntilUnloadedOrUnused) {
 
   Application::unloadUnusedAssets();
   EXPECT_TRUE(material);  // still referred to
+  EXPECT_FALSE(AssetBundle::unloadAsset(const_cast<Object*>(unusedTexture)));  // freed: no one holds it
+  EXPECT_TRUE(AssetBundle::unloadAsset(material.get()));
 }
 
 TEST_F(AssetBundleTest, UnloadOneAssetThenLoadItAgain) {

@@ -24,7 +24,7 @@ struct Registry {
   std::vector<std::shared_ptr<AssetBundle>> loaded;
   std::vector<std::shared_ptr<AssetBundle>> destroyed;
   std::vector<std::shared_ptr<Object>> orphans;
-  std::size_t orphanHandler = 0;
+  std::size_t unloadUnusedHandler = 0;
 };
 
 Registry& registry() {
@@ -88,13 +88,22 @@ AssetBundle::AssetBundle(Passkey, std::shared_ptr<const detail::BundleContents> 
 
 AssetBundle::~AssetBundle() = default;
 
+void AssetBundle::installUnloadUnusedHandler() {
+  // Removed and added again, so an engine reset (which drops the handlers) cannot leave the
+  // bundles' caches out of Application::unloadUnusedAssets.
+  auto& reg = registry();
+  Application::removeUnloadUnusedHandler(reg.unloadUnusedHandler);
+  reg.unloadUnusedHandler = Application::addUnloadUnusedHandler([] {
+    for (const auto& bundle : registry().loaded) bundle->dropUnused();
+    dropUnusedOrphans();
+  });
+}
+
 AssetBundle* AssetBundle::adoptContents(std::shared_ptr<const detail::BundleContents> contents) {
   auto bundle = std::make_shared<AssetBundle>(Passkey{}, std::move(contents));
   AssetBundle* raw = bundle.get();
-  raw->m_unloadUnusedHandler = Application::addUnloadUnusedHandler([raw] { raw->dropUnused(); });
-  auto& reg = registry();
-  if (reg.orphanHandler == 0) reg.orphanHandler = Application::addUnloadUnusedHandler([] { dropUnusedOrphans(); });
-  reg.loaded.push_back(std::move(bundle));
+  registry().loaded.push_back(std::move(bundle));
+  installUnloadUnusedHandler();
   detail::BundleSceneSource::install();
   return raw;
 }
@@ -259,14 +268,13 @@ void AssetBundle::unloadAll(bool unloadAllLoadedObjects) {
 
 void AssetBundle::release(bool unloadAllLoadedObjects) {
   if (!m_contents) return;
-  Application::removeUnloadUnusedHandler(m_unloadUnusedHandler);
-  m_unloadUnusedHandler = 0;
   auto assets = std::move(m_assets);
   m_assets.clear();
   if (unloadAllLoadedObjects) {
     for (auto& [key, asset] : assets) Object::destroy(asset.get());
   } else {
     for (auto& [key, asset] : assets) registry().orphans.push_back(std::move(asset));
+    installUnloadUnusedHandler();
   }
   m_contents.reset();  // closes the file
   if (auto self = takeLoaded(this)) registry().destroyed.push_back(std::move(self));

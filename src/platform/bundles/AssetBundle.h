@@ -153,6 +153,7 @@ class AssetBundle final : public Object {
  private:
   friend class AssetBundleLoadOperation;
   static AssetBundle* adoptContents(std::shared_ptr<const detail::BundleContents> contents);
+  static void installUnloadUnusedHandler();
   void release(bool unloadAllLoadedObjects);
   std::size_t dropUnused();
 
@@ -160,7 +161,6 @@ class AssetBundle final : public Object {
   std::string m_sourceName;
   // cache key (lower-cased path, plus "#sprite" for sprites of a texture) -> asset
   std::unordered_map<std::string, std::shared_ptr<Object>> m_assets;
-  std::size_t m_unloadUnusedHandler = 0;
 };
 
 }  // namespace platform
