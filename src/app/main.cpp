@@ -12,6 +12,7 @@
 #include "launcher/base/RegisterTypes.h"
 #include "launcher/base/StartupFailure.h"
 #include "launcher/startup/RegisterTypes.h"
+#include "patchway/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Scene.h"
@@ -30,9 +31,11 @@ int fail(const std::string& reason) {
   return 1;
 }
 
+// In layer order: each layer's types may name the ones below.
 void registerTypes() {
   platform::registerUiTypes();
   Vexil::RegisterFrameworkTypes();
+  Patchway::Runtime::RegisterPatchwayTypes();
   Game::RegisterLauncherBaseTypes();
   Game::Splash::RegisterLauncherStartupTypes();
 }
