@@ -328,6 +328,10 @@ PublishResult publish(const PublishOptions& options) {
   // Manifests last: a server never lists a bundle whose file is not there yet.
   writeManifest(result.downloadFolder / kRemoteManifestName, *result.remoteManifest);
   writeManifest(packageBundles / kInstallManifestName, *result.installManifest);
+
+  // Hot-update modules go here, once the description has their section: encrypt each module
+  // with the module key from the build settings, write it as name.<md5>.ext under
+  // result.downloadFolder / "HotfixPatch", and "HotfixDllManifest.json" beside them last.
   return result;
 }
 
