@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -27,6 +28,8 @@
 
 namespace Patchway::Runtime {
 
+class Bundle;
+class BundleDownloadAsyncOpeation;
 class BundleManager;
 class BundleManifest;
 class PatchwayCoroutiner;
@@ -105,6 +108,30 @@ class PatchwayX {
   // The process-wide lock of the persisted manifest; taken by the background writer of on-demand
   // downloads for the bundle folder's creation and for each manifest update and write.
   static std::mutex m_manifestWriteLocker;
+
+  // ---- [On-demand downloads] (PatchwayX.Download.cpp) ----------------------------------
+ public:
+  // The address of a bundle's file under the download address: its file name without folder
+  // part and extension, ".", its hash, then the extension (ui_main.ab, 3f2a -> ui_main.3f2a.ab).
+  static std::string BundleDownloadUrl(const Bundle& bundle);
+  // Starts the download of one bundle; its request is sent when this returns.
+  static std::shared_ptr<BundleDownloadAsyncOpeation> DownloadBundleAsync(const std::shared_ptr<Bundle>& bundle);
+  // Downloads and stores one bundle, blocking the calling (frame) thread; true on success.
+  static bool DownloadBundle(const std::shared_ptr<Bundle>& bundle);
+  // The poll that starts, then reports, the background write of a downloaded bundle; true once
+  // it has finished. Only BundleDownloadAsyncOpeation::keepWaiting calls it.
+  static bool PrepareFile(BundleDownloadAsyncOpeation& opt);
+  // The manifest lock: held by every writer of the shared local manifest and of its file.
+  static std::mutex& ManifestLock();
+
+ private:
+  friend class BundleDownloadAsyncOpeation;
+  // Drops an operation's pending-write entry (when the operation goes).
+  static void ForgetPrepareTask(const BundleDownloadAsyncOpeation* opt);
+  // The pending background writes: operation -> finished; guarded by m_prepareTasksLocker.
+  static std::mutex m_prepareTasksLocker;
+  static std::unordered_map<const BundleDownloadAsyncOpeation*, bool> m_prepareTasks;
+  // ---- [end of on-demand downloads] ----------------------------------------------------
 };
 
 }  // namespace Patchway::Runtime
