@@ -1,8 +1,8 @@
 #include "framework/CDebug.h"
 
-#include "vexil/BuildSettings.h"
+#include "platform/core/Application.h"
 
-bool CDebug::isDebugBuild() { return vexil::build::kDebugBuild; }
+bool CDebug::isDebugBuild() { return platform::Application::isDebugBuild(); }
 
 void CDebug::LogException(const std::exception& error, const platform::Object* context) {
   platform::Log::exception(error, context);

@@ -16,9 +16,6 @@ std::vector<platform::Ref<FrameworkComponent>>& registered() {
 
 }  // namespace
 
-void FrameworkComponent::awake() { ComponentRegistry::RegisterComponent(this); }
-void FrameworkComponent::onDestroy() { ComponentRegistry::UnregisterComponent(this); }
-
 FrameworkComponent* ComponentRegistry::GetComponent(std::type_index type) {
   for (const auto& component : registered()) {
     FrameworkComponent* live = component.get();

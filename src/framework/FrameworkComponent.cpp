@@ -1,0 +1,10 @@
+#include "framework/FrameworkComponent.h"
+
+#include "framework/ComponentRegistry.h"
+
+namespace Vexil {
+
+void FrameworkComponent::awake() { ComponentRegistry::RegisterComponent(this); }
+void FrameworkComponent::onDestroy() { ComponentRegistry::UnregisterComponent(this); }
+
+}  // namespace Vexil
