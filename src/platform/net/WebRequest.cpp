@@ -1,5 +1,7 @@
 #include "platform/net/WebRequest.h"
 
+#include <cassert>
+
 #include "platform/core/MainThread.h"
 #include "platform/net/Carrier.h"
 #include "platform/net/NetworkThread.h"
@@ -78,6 +80,7 @@ void WebRequest::abort() {
 }
 
 void WebRequest::onCompleted(Completion completion) {
+  assert(MainThread::isCurrent() && "WebRequest::onCompleted is for the frame thread");
   if (!completion) return;
   completions_.push_back(std::move(completion));
   wantsCompletion_->store(true);
