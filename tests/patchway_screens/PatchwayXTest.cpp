@@ -22,6 +22,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/io/AppFolders.h"
+#include "platform/io/Files.h"
+#include "platform/json/Json.h"
 #include "platform/io/Resources.h"
 #include "platform/log/Log.h"
 #include "vexil/BuildSettings.h"
@@ -113,11 +115,16 @@ TEST_F(PatchwayXTest, NewSettingsHoldTheBuildDefaultsAndBuildTheAndroidAddress) 
 }
 
 TEST_F(PatchwayXTest, ShippedSettingsAssetLoadsByNameAsOneSharedObject) {
+  // The stored values are the file's, whatever the sample release chose.
+  const auto stored = platform::parseJson(platform::Files::readAllText(kSampleResources / "PatchwaySettings.json"))
+                          .as_object()
+                          .at("fields")
+                          .as_object();
   auto* first = platform::Resources::load<PatchwaySetting>("PatchwaySettings");
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->SubPath, "vq6_new_test");
-  EXPECT_FALSE(first->AutoReleaseBundle);
-  EXPECT_EQ(first->RootPath.rfind("http", 0), 0u);
+  EXPECT_EQ(first->RootPath, stored.at("RootPath").as_string());
+  EXPECT_EQ(first->SubPath, stored.at("SubPath").as_string());
+  EXPECT_EQ(first->AutoReleaseBundle, stored.at("AutoReleaseBundle").as_bool());
   first->SubPath = "changed";
   EXPECT_EQ(platform::Resources::load<PatchwaySetting>("PatchwaySettings"), first);
   EXPECT_EQ(platform::Resources::load<PatchwaySetting>("PatchwaySettings")->SubPath, "changed");
@@ -129,6 +136,9 @@ TEST_F(PatchwayXTest, NothingIsSetBeforeTheFirstFlowStart) {
 }
 
 TEST_F(PatchwayXTest, FlowStartAssignsSettingRaisesEventThenTakesTheRedirectedAddress) {
+  const PatchwaySetting* stored = platform::Resources::load<PatchwaySetting>("PatchwaySettings");
+  ASSERT_NE(stored, nullptr);
+  const std::string storedAddress = stored->RootPath + "/" + stored->SubPath;
   std::vector<std::string> seen;
   const auto id = PatchwayX::OnSettingLoaded().add([&] {
     ASSERT_NE(PatchwayX::Setting(), nullptr);  // assigned before the event
@@ -140,7 +150,7 @@ TEST_F(PatchwayXTest, FlowStartAssignsSettingRaisesEventThenTakesTheRedirectedAd
   PatchwayX::OnSettingLoaded().remove(id);
 
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0], "http://127.0.0.1:8080/vq6_new_test");
+  EXPECT_EQ(seen[0], storedAddress);
   EXPECT_EQ(PatchwayXTestAccess::downloadURL(), "https://cdn.example/live/Bundles/Android");
   EXPECT_EQ(PatchwayX::Setting(), platform::Resources::load<PatchwaySetting>("PatchwaySettings"));
 
@@ -190,6 +200,7 @@ TEST_F(PatchwayXTest, OneHostForAllRoutinesMadeAgainOnlyAfterItWasDestroyed) {
   PatchwayX::BeginCoroutine(countFrames(&b));
   ASSERT_EQ(hostObjects().size(), 1u);
   platform::SceneObject* host = hostObjects()[0];
+  const auto firstHostId = host->instanceId();
   EXPECT_TRUE(host->isPersistent());
   EXPECT_NE(host->getComponent<PatchwayCoroutiner>(), nullptr);
   frame();
@@ -204,7 +215,7 @@ TEST_F(PatchwayXTest, OneHostForAllRoutinesMadeAgainOnlyAfterItWasDestroyed) {
   int c = 0;
   PatchwayX::BeginCoroutine(countFrames(&c));
   ASSERT_EQ(hostObjects().size(), 1u);
-  EXPECT_NE(hostObjects()[0], host);
+  EXPECT_NE(hostObjects()[0]->instanceId(), firstHostId);
   frame();
   EXPECT_EQ(c, 2);
 }

@@ -1,0 +1,21 @@
+#include "launcher/base/UIGameCopyRight.h"
+
+#include "framework/CDebug.h"
+#include "launcher/base/AppEntry.h"
+#include "platform/core/SceneObject.h"
+
+void UIGameCopyRight::awake() {
+  if (!isCopySet) {
+    CopyRight->setText("");
+  }
+}
+
+void UIGameCopyRight::SetCopyText(const std::string& copyRight) {
+  isCopySet = true;
+  CopyRight->setText(copyRight);
+  const platform::SceneObject* parent = sceneObject()->parent();
+  CDEBUG_LOG("包号：" + std::to_string(Game::AppEntry::PkgConfig()->PackageID) + "|父级：" +
+             (parent ? parent->name() : std::string()) + "|版权：" + copyRight);
+}
+
+void UIGameCopyRight::SetTip(const std::string& tip) { Tip->setText(tip); }
