@@ -1,0 +1,206 @@
+// MD5 and AES-128-ECB decryption of 20 files of 1 MB each (the size and count of a hot-update
+// module set), against the system's command-line tools on the same files in the same run:
+//   Md5Files           Md5 (one object, files streamed)      vs  md5sum f1 ... f20
+//   AesDecryptFiles    whole-file read + Aes::decrypt         vs  openssl enc -d -aes-128-ecb, once per file
+// The command-line baselines include their process start-up (Baseline_OpensslEncOneProcess
+// pays it once for all 20 files); Baseline_EvpDirect (raw OpenSSL EVP on bytes in memory)
+// shows what the wrapper and the file read cost.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/crypto/Aes.h"
+#include "platform/crypto/Md5.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kFiles = 20;
+constexpr std::size_t kFileSize = 1024 * 1024;
+// A key for the benchmark only (it appears on the openssl command line).
+const Bytes kKey = {'B', 'e', 'n', 'c', 'h', 'K', 'e', 'y', '1', '6', 'b', 'y', 't', 'e', 's', '!'};
+
+struct Fixture {
+  fs::path folder;
+  std::vector<fs::path> plain;
+  std::vector<fs::path> encrypted;
+  std::string plainList;      // the plain files, space-separated, for md5sum
+  std::string keyHex;
+
+  Fixture() {
+    std::string pattern = (fs::temp_directory_path() / "vexil-bench-crypto-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    folder = pattern;
+    std::mt19937_64 random(20240601);
+    for (int i = 0; i < kFiles; ++i) {
+      Bytes data(kFileSize);
+      for (auto& b : data) b = static_cast<std::uint8_t>(random());
+      plain.push_back(folder / ("module" + std::to_string(i) + ".bin"));
+      encrypted.push_back(folder / ("module" + std::to_string(i) + ".bin.aes"));
+      write(plain.back(), data);
+      write(encrypted.back(), platform::Aes::encrypt(data, kKey));
+      plainList += " '" + plain.back().string() + "'";
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    for (auto b : kKey) {
+      keyHex += digits[b >> 4];
+      keyHex += digits[b & 15];
+    }
+  }
+  ~Fixture() { fs::remove_all(folder); }
+
+  static void write(const fs::path& path, const Bytes& data) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
+  }
+  // The whole file in one read, as the loader holds a stored module.
+  static Bytes read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    Bytes data(fs::file_size(path));
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<long>(data.size()));
+    return data;
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void run(const std::string& command, benchmark::State& state) {
+  if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+}
+
+void BM_Md5Files(benchmark::State& state) {
+  auto& f = fixture();
+  platform::Md5 md5;
+  for (auto _ : state) {
+    for (const auto& path : f.plain) {
+      md5.updateFile(path);
+      benchmark::DoNotOptimize(md5.finish());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
+}
+
+void BM_Baseline_Md5sum(benchmark::State& state) {
+  auto& f = fixture();
+  const std::string command = "md5sum" + f.plainList + " > /dev/null";
+  for (auto _ : state) run(command, state);
+  state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
+}
+
+void BM_AesDecryptFiles(benchmark::State& state) {
+  auto& f = fixture();
+  for (auto _ : state) {
+    for (const auto& path : f.encrypted) {
+      const Bytes cipher = Fixture::read(path);
+      benchmark::DoNotOptimize(platform::Aes::decrypt(cipher, kKey));
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
+}
+
+void BM_Baseline_OpensslEnc(benchmark::State& state) {
+  auto& f = fixture();
+  std::string command;
+  for (const auto& path : f.encrypted) {
+    if (!command.empty()) command += " && ";
+    command += "openssl enc -d -aes-128-ecb -K " + f.keyHex + " -in '" + path.string() + "' -out /dev/null";
+  }
+  for (auto _ : state) run(command, state);
+  state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
+}
+
+// One openssl process over the 20 ciphertexts laid end to end (ECB decrypts them block by
+// block; only the last padding is checked): its decryption speed with one start-up.
+void BM_Baseline_OpensslEncOneProcess(benchmark::State& state) {
+  auto& f = fixture();
+  const fs::path all = f.folder / "all.aes";
+  {
+    std::ofstream out(all, std::ios::binary);
+    for (const auto& path : f.encrypted) {
+      const Bytes cipher = Fixture::read(path);
+      out.write(reinterpret_cast<const char*>(cipher.data()), static_cast<long>(cipher.size()));
+    }
+  }
+  const std::string command = "openssl enc -d -aes-128-ecb -K " + f.keyHex + " -in '" + all.string() + "' -out /dev/null";
+  for (auto _ : state) run(command, state);
+  state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
+}
+
+void BM_Baseline_EvpDirect(benchmark::State& state) {
+  auto& f = fixture();
+  std::vector<Bytes> ciphers;
+  for (const auto& path : f.encrypted) ciphers.push_back(Fixture::read(path));
+  EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  Bytes out(kFileSize + 32);
+  for (auto _ : state) {
+    for (const auto& c : ciphers) {
+      int n = 0;
+      int tail = 0;
+      EVP_DecryptInit_ex2(ctx, cipher, kKey.data(), nullptr, nullptr);
+      EVP_DecryptUpdate(ctx, out.data(), &n, c.data(), static_cast<int>(c.size()));
+      EVP_DecryptFinal_ex(ctx, out.data() + n, &tail);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  EVP_CIPHER_free(cipher);
+  state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
+}
+
+BENCHMARK(BM_Md5Files)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Baseline_Md5sum)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AesDecryptFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Baseline_OpensslEnc)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Baseline_OpensslEncOneProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Baseline_EvpDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps each run's time per iteration and prints the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) m_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("%d files of %zu bytes\n", kFiles, kFileSize);
+    ratio("MD5: Md5 / md5sum", "BM_Md5Files", "BM_Baseline_Md5sum");
+    ratio("AES-128-ECB decrypt: Aes / openssl enc", "BM_AesDecryptFiles", "BM_Baseline_OpensslEnc");
+    ratio("AES-128-ECB decrypt: Aes / one openssl enc over all 20", "BM_AesDecryptFiles",
+          "BM_Baseline_OpensslEncOneProcess");
+    ratio("AES-128-ECB decrypt: Aes (with file read) / raw EVP in memory", "BM_AesDecryptFiles", "BM_Baseline_EvpDirect");
+  }
+
+ private:
+  void ratio(const char* label, const std::string& run, const std::string& base) {
+    if (m_ms.contains(run) && m_ms.contains(base) && m_ms[base] > 0) {
+      std::printf("%s: %.2f ms vs %.2f ms, ratio %.2f\n", label, m_ms[run], m_ms[base], m_ms[run] / m_ms[base]);
+    }
+  }
+  std::map<std::string, double> m_ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
