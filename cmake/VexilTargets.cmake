@@ -53,3 +53,30 @@ function(vexil_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${V_ENV}")
   endif()
 endfunction()
+
+# vexil_host_executable(TARGET)
+# Makes TARGET a host that loaded code modules can link against: every static library of
+# the system and the platform is linked whole (a module may call what the host itself
+# never does) and the executable exports its symbols. Call it before any other
+# target_link_libraries of TARGET: an archive linked normally first would be pulled twice.
+function(vexil_host_executable target)
+  set(layers launcher_startup sdk hotfix launcher_base network rendering diagnostics patchway framework
+      platform_ui platform_audio platform_bundles platform_runtime platform_crypto platform_net platform_core)
+  set(whole "")
+  foreach(lib ${layers})
+    if(TARGET ${lib})
+      get_target_property(kind ${lib} TYPE)
+      if(kind STREQUAL "STATIC_LIBRARY")
+        list(APPEND whole ${lib})
+      endif()
+    endif()
+  endforeach()
+  set(files "")
+  foreach(lib ${whole})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  # Raw archive paths keep their place on the link line between the two flags; the targets
+  # are linked normally as well for their usage requirements.
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${whole})
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
