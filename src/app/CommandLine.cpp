@@ -41,6 +41,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
       ->check(CLI::IsMember({"log", "warning", "error"}))
       ->capture_default_str();
 
+  cli.add_flag("--yes", out.autoYes, "Press the first button of every dialog");
+  cli.add_option("--frames-dir", out.framesDir, "Write PNG frames of the screen here on every change");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -50,6 +53,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
   // Folders become absolute once, so addresses built from them hold absolute paths.
   out.packageDir = std::filesystem::absolute(out.packageDir);
   out.dataDir = std::filesystem::absolute(out.dataDir);
+  if (!out.framesDir.empty()) out.framesDir = std::filesystem::absolute(out.framesDir);
   return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 //   --max-frames N     end cleanly after N frames (0: no bound)
 //   --max-seconds S    end cleanly after S seconds of real time (0: no bound)
 //   --log-level L      log, warning or error: the least severe entries the console shows
+//   --yes              press the first button of every dialog (unattended runs)
+//   --frames-dir DIR   write a PNG of the screen whenever the message line or a dialog changes
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,8 @@ struct CommandLine {
   std::uint64_t maxFrames = 0;
   double maxSeconds = 0;
   platform::LogLevel logLevel = platform::LogLevel::Log;
+  bool autoYes = false;
+  std::filesystem::path framesDir;  // empty: no frames written
 
   // The read-only assets folder and the resource folders inside the package.
   std::filesystem::path assetsDir() const { return packageDir / "Assets"; }

@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include <unistd.h>
+
 #include "CommandLine.h"
 #include "framework/RegisterTypes.h"
 #include "launcher/base/RegisterTypes.h"
@@ -19,7 +21,9 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "platform/ui/terminal/TerminalFrontEnd.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ int fail(const std::string& reason) {
 // In layer order: each layer's types may name the ones below.
 void registerTypes() {
   platform::registerUiTypes();
+  platform::registerAudioTypes();
   Vexil::RegisterFrameworkTypes();
   Patchway::Runtime::RegisterPatchwayTypes();
   Game::RegisterLauncherBaseTypes();
@@ -47,8 +52,19 @@ int run(const Vexil::App::CommandLine& options) {
   }
   platform::AppFolders::configure(options.dataDir, options.assetsDir(), options.resourcesDir());
 
+  if (!options.framesDir.empty() && !platform::Files::createFolders(options.framesDir)) {
+    return fail("cannot create the frames folder " + options.framesDir.string());
+  }
+
   platform::FrameLoop loop;
   registerTypes();
+  platform::TerminalOptions screen;
+  screen.interactive = ::isatty(STDOUT_FILENO) == 1;
+  screen.inputFd = ::isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : -1;
+  screen.autoYes = options.autoYes;
+  screen.framesDir = options.framesDir.string();
+  platform::TerminalFrontEnd frontEnd(screen);
+  frontEnd.attach();
   if (!platform::SceneManager::loadScene(kFirstScene)) {
     return fail(std::string("the first scene ") + kFirstScene + " could not be loaded from " +
                 options.assetsDir().string());
@@ -57,8 +73,13 @@ int run(const Vexil::App::CommandLine& options) {
   if (!Game::StartupFailure::Reason()) frames = loop.run(options.maxFrames, options.maxSeconds);
 
   const auto failure = Game::StartupFailure::Reason();
+  frontEnd.detach();
   platform::Engine::reset();
   if (failure) return fail(*failure);
+  if (!options.framesDir.empty()) {
+    std::printf("vexil: %zu frames of the screen written to %s\n", frontEnd.framesWritten(),
+                options.framesDir.c_str());
+  }
   std::printf("vexil: ended cleanly after %llu frames\n", static_cast<unsigned long long>(frames));
   return 0;
 }

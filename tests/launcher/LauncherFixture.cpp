@@ -11,6 +11,7 @@
 #include "launcher/base/RegisterTypes.h"
 #include "launcher/base/StartupFailure.h"
 #include "launcher/startup/RegisterTypes.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Texture.h"
 #include "platform/io/AppFolders.h"
@@ -31,6 +32,7 @@ void registerOnce() {
   if (done) return;
   done = true;
   platform::registerUiTypes();
+  platform::registerAudioTypes();
   Vexil::RegisterFrameworkTypes();
   Game::RegisterLauncherBaseTypes();
   Game::Splash::RegisterLauncherStartupTypes();

@@ -7,6 +7,12 @@ void StartBMG::awake() {
   audioSource = platform::Ref<platform::AudioSource>(getComponent<platform::AudioSource>());
 }
 
-void StartBMG::Play() { audioSource->play(); }
+// The music object is data of the first scene; without its audio source there is nothing
+// to play, which must not take the start-up down.
+void StartBMG::Play() {
+  if (auto* source = audioSource.get()) source->play();
+}
 
-void StartBMG::Stop() { audioSource->stop(); }
+void StartBMG::Stop() {
+  if (auto* source = audioSource.get()) source->stop();
+}

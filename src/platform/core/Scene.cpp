@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "platform/core/MainThread.h"
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/Files.h"
+#include "platform/io/Resources.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -97,6 +99,15 @@ bool SceneManager::loadScene(std::string_view path) {
                                                  std::string(path)));
   Scene* scene = world.scenes.back().get();
   world.active = scene;
+  for (const auto& name : data->templates) {
+    const auto* shared = Resources::load<ObjectTemplate>(name);
+    if (shared == nullptr) {
+      Log::write(LogLevel::Error, "Scene '" + std::string(path) + "' names the template '" + name +
+                                      "', which the resource folders do not hold");
+      continue;
+    }
+    shared->instantiateAll();
+  }
   buildObjects(data->objects, *scene, nullptr, data->assets.get());
   auto handlers = world.loadedHandlers;  // a handler may add or remove handlers
   for (auto& [id, handler] : handlers) {

@@ -118,6 +118,11 @@ SceneData SceneData::parse(std::string_view json) {
     const auto* array = objects->if_array();
     if (!array) throw JsonError("\"objects\" is not an array");
     for (const auto& entry : *array) data.objects.push_back(parseObject(entry));
+    if (const auto* templates = top->if_contains("templates")) {
+      const auto* names = templates->if_array();
+      if (!names) throw JsonError("\"templates\" is not an array");
+      for (const auto& name : *names) data.templates.push_back(textOf(name));
+    }
   } else {
     // A single object (the usual template form).
     data.objects.push_back(parseObject(value));

@@ -4,7 +4,10 @@
 //               "components": [{"type": "Game.Splash.SplashScreen", "fields": {"Vexil": "Vexil",
 //                                                                 "ScreenImg": "Canvas/ScreenImg"}}],
 //               "children": [ ...objects... ]}
-// A scene:     {"name": "Launch", "objects": [ ...objects... ]}
+// A scene:     {"name": "Launch", "templates": ["NativeUI/NativeUpdateUI"], "objects": [ ...objects... ]}
+//              "templates" (optional) names object templates of the resource folders that the
+//              scene instantiates as roots before its own objects, so shared screens live in
+//              one file.
 // A template:  one object, or {"name": ..., "objects": [...]} for several roots.
 // Component types come from the type registry by full name; fields are filled by name through
 // the type's field table. Reference fields name objects of the same data by path (from its
@@ -59,6 +62,7 @@ std::shared_ptr<AssetResolver> resourcesAssetResolver();
 struct SceneData {
   std::string name;
   std::vector<ObjectData> objects;
+  std::vector<std::string> templates;     // instantiated first, in order (scenes only)
   std::shared_ptr<AssetResolver> assets;  // null: the resource folders
 
   // Parses a scene (or template) text; throws JsonError on text that is not JSON or has no
