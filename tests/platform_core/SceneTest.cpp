@@ -244,6 +244,24 @@ TEST_F(SceneTest, LoadSceneReplacesOpenScenesAndKeepsPersistentObjects) {
   EXPECT_NE(SceneObject::find("C"), nullptr);  // a failed load keeps the open scene
 }
 
+TEST_F(SceneTest, SceneTemplatesAreMadeBeforeItsOwnObjectsAndMissingOnesAreLogged) {
+  writeResource("Shared.json", R"({"name": "Shared", "components": [{"type": "Test.Probe", "fields": {"label": "shared"}}]})");
+  writePackage("WithTemplates.json", R"({"name": "W", "templates": ["Shared", "Absent"], "objects": [
+      {"name": "Own", "components": [{"type": "Test.Probe", "fields": {"label": "own"}}]}]})");
+
+  ASSERT_TRUE(SceneManager::loadScene("WithTemplates"));
+  ASSERT_GE(trace.size(), 2u);
+  EXPECT_EQ(trace[0].rfind("awake shared", 0), 0u);
+  EXPECT_EQ(trace[1].rfind("awake own", 0), 0u);
+  SceneObject* shared = SceneObject::find("Shared");
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->scene(), SceneManager::activeScene());
+  EXPECT_TRUE(log.contains(LogLevel::Error, "names the template 'Absent'"));
+
+  writePackage("BadTemplates.json", R"({"templates": "Shared", "objects": []})");
+  EXPECT_FALSE(SceneManager::loadScene("BadTemplates"));
+}
+
 TEST_F(SceneTest, LoadSceneAsyncRunsHandlersInTheOrderAdded) {
   writePackage("Async.json", R"({"objects": [{"name": "Loaded"}]})");
   auto op = SceneManager::loadSceneAsync("Async");
