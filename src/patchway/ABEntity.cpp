@@ -26,10 +26,17 @@ void sleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }  // namespace
 
 ABEntity::ABEntity(std::shared_ptr<Bundle> bundle, bool isDownloaded)
+    : ABEntity(std::move(bundle), isDownloaded, PatchwayX::LocalBundlePath(),
+               platform::AppFolders::packageAssetsPath().string() + "/Bundles") {}
+
+ABEntity::ABEntity(std::shared_ptr<Bundle> bundle, bool isDownloaded, std::string_view bundleFolder,
+                   std::string_view packageBundleFolder)
     : m_manifestBundleInfo(std::move(bundle)), m_isDownloaded(isDownloaded) {
-  const std::string name = m_manifestBundleInfo->BundleName.value_or("");
-  m_path = PatchwayX::LocalBundlePath() + "/" + name;
-  m_packagePath = platform::AppFolders::packageAssetsPath().string() + "/Bundles/" + name;
+  const std::string& name = m_manifestBundleInfo->BundleName ? *m_manifestBundleInfo->BundleName : std::string();
+  m_path.reserve(bundleFolder.size() + 1 + name.size());
+  m_path.append(bundleFolder).append("/").append(name);
+  m_packagePath.reserve(packageBundleFolder.size() + 1 + name.size());
+  m_packagePath.append(packageBundleFolder).append("/").append(name);
   if (m_manifestBundleInfo->Assets) m_assets = *m_manifestBundleInfo->Assets;
   m_isShaderBundle = m_manifestBundleInfo->ShaderBundle;
   m_safeName = !BundleDownloadAsyncOpeation::CheckBundleName(m_manifestBundleInfo->BundleName);

@@ -36,6 +36,9 @@ class ABEntity : public std::enable_shared_from_this<ABEntity> {
   // Keeps the entry, computes both paths, copies the asset list. `isDownloaded`: the local
   // manifest records this bundle with the same hash.
   ABEntity(std::shared_ptr<Bundle> bundle, bool isDownloaded);
+  // The same with the two folders computed once by the caller (the manager builds thousands).
+  ABEntity(std::shared_ptr<Bundle> bundle, bool isDownloaded, std::string_view bundleFolder,
+           std::string_view packageBundleFolder);
   ABEntity(const ABEntity&) = delete;
   ABEntity& operator=(const ABEntity&) = delete;
 

@@ -9,6 +9,7 @@
 #include "patchway/BundleManifest.h"
 #include "patchway/PatchwaySetting.h"
 #include "platform/bundles/AssetPath.h"
+#include "platform/io/AppFolders.h"
 
 namespace Patchway::Runtime {
 
@@ -19,21 +20,35 @@ BundleManager::BundleManager(const std::shared_ptr<BundleManifest>& local, const
   static const BundleManifest::BundleList kNoBundles;
   const auto& bundles = (remote && remote->Bundles) ? *remote->Bundles : kNoBundles;
 
+  const std::string bundleFolder = PatchwayX::LocalBundlePath();
+  const std::string packageFolder = platform::AppFolders::packageAssetsPath().string() + "/Bundles";
   {
     // On-demand downloads of an earlier manager may still be recording into the local manifest.
     std::lock_guard lock(PatchwayX::ManifestLock());
+    std::size_t paths = 0;
+    for (const auto& b : bundles) paths += b->Assets ? b->Assets->size() : 0;
     m_entities.reserve(bundles.size());
+    m_ownedEntities.reserve(bundles.size());
+    m_assetPathToAB.reserve(paths);
     for (const auto& b : bundles) {
       const std::string name = b->BundleName.value_or("");
       std::shared_ptr<Bundle> recorded = local ? local->GetBundleByName(name) : nullptr;
       const bool downloaded = recorded && recorded->Hash == b->Hash;
-      auto entity = std::make_shared<ABEntity>(b, downloaded);
-      for (const std::string& path : entity->Assets()) m_assetPathToAB.insert_or_assign(path, entity.get());
+      auto entity = std::make_shared<ABEntity>(b, downloaded, bundleFolder, packageFolder);
+      for (const std::string& path : entity->Assets()) {
+        // A later entry wins; its own text becomes the key, so the key lives as long as the value.
+        auto [slot, added] = m_assetPathToAB.try_emplace(path, entity.get());
+        if (!added) {
+          m_assetPathToAB.erase(slot);
+          m_assetPathToAB.emplace(path, entity.get());
+        }
+      }
       if (b->Group && b->OptionBundle) {
         auto [slot, added] = m_groupIndex.try_emplace(*b->Group, m_optionGroupDownloader.size());
         if (added) m_optionGroupDownloader.push_back(std::make_shared<OptionalBundleDownloader>(*b->Group));
         m_optionGroupDownloader[slot->second]->CollectAB(entity);
       }
+      m_ownedEntities.push_back(entity);
       m_entities.insert_or_assign(name, std::move(entity));
     }
   }

@@ -133,7 +133,11 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   LoadingChain* MarkedChain() const;
 
   TextMap<std::shared_ptr<ABEntity>> m_entities;
-  TextMap<ABEntity*> m_assetPathToAB;
+  // Every entity made, also those a later entry of the same name replaced in m_entities: the
+  // asset-path map may still point at them.
+  std::vector<std::shared_ptr<ABEntity>> m_ownedEntities;
+  // Keys view the entities' asset lists, which never change once built.
+  std::unordered_map<std::string_view, ABEntity*> m_assetPathToAB;
   TextMap<platform::Shader*> m_shaders;
   platform::ShaderVariantCollection* m_svc = nullptr;
   std::vector<LoadingChain::Ptr> m_loadingChains;

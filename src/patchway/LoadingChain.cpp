@@ -67,9 +67,8 @@ ABEntity* LoadingChain::GetEntityByAssetPath(std::string_view assetPath) {
 }
 
 void LoadingChain::LoadAllBundle() {
-  // Copied: a bundle load runs no chain code, but the set must not move under the walk.
-  const auto entities = m_entities;
-  for (const auto& entity : entities) entity->LoadAB();
+  // A bundle load runs no chain code, so the set cannot change under the walk.
+  for (const auto& entity : m_entities) entity->LoadAB();
 }
 
 void LoadingChain::RefuseType(std::string_view assetPath, const AssetType& type, platform::Object* asset) {

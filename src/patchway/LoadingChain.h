@@ -43,8 +43,9 @@ std::string ShortTypeName(const std::type_info& type);
 
 template <class T>
 AssetType AssetType::Of() {
+  static const std::string name = ShortTypeName(typeid(T));  // demangled once per type
   return AssetType{typeid(T), [](const platform::Object* object) { return dynamic_cast<const T*>(object) != nullptr; },
-                   ShortTypeName(typeid(T))};
+                   name};
 }
 
 class LoadingChain : public std::enable_shared_from_this<LoadingChain> {

@@ -303,6 +303,16 @@ TEST(BundleManagerBuild, EntitiesMapsAndDownloadedFlagsFollowTheManifests) {
   // Built from an in-memory local manifest without a list.
   EXPECT_FALSE(BundleManager(std::make_shared<BundleManifest>(), remote).GetABEntity("one")->m_isDownloaded);
 
+  // Two entries of one name: the later one's entity is the named one; the earlier one still
+  // serves the paths only it lists.
+  auto twice = BundleManifest::FromJson(R"({"Bundles": [{"BundleName": "dup", "Assets": ["d/one", "d/both"]},
+    {"BundleName": "dup", "Assets": ["d/both"]}]})");
+  const auto duplicated = std::make_shared<BundleManager>(local, twice);
+  ASSERT_NE(duplicated->GetEntityByAssetPath("d/one"), nullptr);
+  EXPECT_NE(duplicated->GetEntityByAssetPath("d/one"), duplicated->GetABEntity("dup"));
+  EXPECT_EQ(duplicated->GetEntityByAssetPath("d/both"), duplicated->GetABEntity("dup"));
+  EXPECT_EQ(duplicated->GetEntityByAssetPath("d/one")->Assets().size(), 2u);
+
   auto broken = BundleManifest::FromJson(R"({"Bundles": [{"BundleName": "a", "Dependencies": ["missing"]}]})");
   EXPECT_THROW(BundleManager(local, broken), std::out_of_range);
 }

@@ -1,0 +1,183 @@
+// BundleManager construction from a 50,000-entry manifest, against reading that manifest's
+// JSON (the work the update flow does just before); and a synchronous LoadAsset of an asset
+// whose chain is 10 bundles deep, after the first load, against the engine's cached asset
+// look-up in the loaded top bundle alone. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "patchway/Bundle.h"
+#include "patchway/BundleManager.h"
+#include "patchway/BundleManifest.h"
+#include "patchway/PatchwayX.h"
+#include "platform/bundles/AssetBundle.h"
+#include "platform/bundles/BundleWriter.h"
+#include "platform/core/Asset.h"
+#include "platform/io/AppFolders.h"
+#include "platform/io/Files.h"
+
+namespace Patchway::Runtime {
+// Makes a manager the live one, as the update flow does.
+class PatchwayXTestAccess {
+ public:
+  static void setBundleMgr(std::shared_ptr<BundleManager> manager) { PatchwayX::s_bundleMgr = std::move(manager); }
+};
+}  // namespace Patchway::Runtime
+
+namespace {
+using namespace Patchway::Runtime;
+namespace fs = std::filesystem;
+
+constexpr int kEntries = 50000;
+constexpr int kDepth = 10;
+
+struct Folder {
+  fs::path path;
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "vexil-bench-manager-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+    platform::AppFolders::setPersistentDataPath(path / "persistent");
+    platform::AppFolders::setPackageAssetsPath(path / "package");
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+Folder& folder() {
+  static Folder made;
+  return made;
+}
+
+std::shared_ptr<BundleManifest> makeManifest() {
+  auto manifest = std::make_shared<BundleManifest>();
+  manifest->Version = "1.0.50000";
+  auto& list = manifest->Bundles.emplace();
+  list.reserve(kEntries);
+  for (int i = 0; i < kEntries; ++i) {
+    auto b = std::make_shared<Bundle>();
+    b->BundleName = "bundle_" + std::to_string(i) + ".ab";
+    b->Assets = std::make_shared<std::vector<std::string>>();
+    for (int a = 0; a < 3; ++a) {
+      b->Assets->push_back("assets/res/group" + std::to_string(i % 97) + "/item_" + std::to_string(i) + "_" + std::to_string(a) + ".png");
+    }
+    b->Dependencies = std::make_shared<std::vector<std::string>>();
+    if (i > 0) b->Dependencies->push_back("bundle_" + std::to_string(i - 1) + ".ab");
+    if (i > 1) b->Dependencies->push_back("bundle_" + std::to_string(i / 2) + ".ab");
+    b->Hash = "0123456789abcdef0123456789abcdef";
+    b->Size = 100000 + i;
+    b->Group = (i % 10 == 0) ? "optional_" + std::to_string(i % 7) : "";
+    b->OptionBundle = i % 10 == 0;
+    list.push_back(std::move(b));
+  }
+  return manifest;
+}
+
+const std::string& manifestText() {
+  static const std::string text = makeManifest()->ToJson();
+  return text;
+}
+
+void BM_Construct50k(benchmark::State& state) {
+  folder();
+  const auto remote = BundleManifest::FromJson(manifestText());
+  const auto local = BundleManifest::FromJson(manifestText());
+  for (auto _ : state) {
+    auto manager = std::make_shared<BundleManager>(local, remote);
+    benchmark::DoNotOptimize(manager.get());
+    state.PauseTiming();  // destruction is not construction
+    manager.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_Baseline_ManifestFromJson(benchmark::State& state) {
+  const std::string& text = manifestText();
+  for (auto _ : state) benchmark::DoNotOptimize(BundleManifest::FromJson(text));
+}
+
+// d0 -> d1 -> ... -> d9, each bundle a file in the persistent bundle folder, recorded locally.
+std::shared_ptr<BundleManager> deepManager() {
+  const fs::path bundles = PatchwayX::LocalBundlePath();
+  platform::Files::createFolders(bundles);
+  auto remote = std::make_shared<BundleManifest>();
+  auto& list = remote->Bundles.emplace();
+  for (int i = 0; i < kDepth; ++i) {
+    platform::BundleWriter writer;
+    const std::string path = "deep/d" + std::to_string(i) + ".txt";
+    writer.add(platform::AssetKind::Text, path, std::string_view("payload"));
+    const auto bytes = writer.bytes();
+    const std::string name = "d" + std::to_string(i) + ".ab";
+    platform::Files::replaceAtomically(bundles / name, bytes);
+    auto b = std::make_shared<Bundle>();
+    b->BundleName = name;
+    b->Assets = std::make_shared<std::vector<std::string>>(std::vector<std::string>{path});
+    b->Dependencies = std::make_shared<std::vector<std::string>>();
+    if (i + 1 < kDepth) b->Dependencies->push_back("d" + std::to_string(i + 1) + ".ab");
+    b->Hash = "h" + std::to_string(i);
+    list.push_back(std::move(b));
+  }
+  auto manager = std::make_shared<BundleManager>(remote, remote);
+  PatchwayXTestAccess::setBundleMgr(manager);
+  return manager;
+}
+
+void BM_LoadAsset10Deep(benchmark::State& state) {
+  folder();
+  const auto manager = deepManager();
+  if (manager->LoadAsset<platform::TextAsset>("deep/d0.txt") == nullptr) state.SkipWithError("first load failed");
+  for (auto _ : state) benchmark::DoNotOptimize(manager->LoadAsset<platform::TextAsset>("deep/d0.txt"));
+  PatchwayXTestAccess::setBundleMgr(nullptr);
+  platform::AssetBundle::unloadAll(true);
+}
+
+void BM_Baseline_BundleLoadAsset(benchmark::State& state) {
+  folder();
+  platform::AssetBundle* bundle = platform::AssetBundle::loadFromFile(PatchwayX::LocalBundlePath() + "/d0.ab");
+  bundle->loadAsset<platform::TextAsset>("deep/d0.txt");
+  for (auto _ : state) benchmark::DoNotOptimize(bundle->loadAsset<platform::TextAsset>("deep/d0.txt"));
+  platform::AssetBundle::unloadAll(true);
+}
+
+BENCHMARK(BM_Construct50k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_ManifestFromJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAsset10Deep)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Baseline_BundleLoadAsset)->Unit(benchmark::kNanosecond);
+
+// Keeps each run's real time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) m_time[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    ratio("construction (50,000 entries) / manifest FromJson", "BM_Construct50k", "BM_Baseline_ManifestFromJson");
+    ratio("LoadAsset, 10-deep chain / bundle loadAsset", "BM_LoadAsset10Deep", "BM_Baseline_BundleLoadAsset");
+  }
+
+ private:
+  void ratio(const char* label, const std::string& run, const std::string& base) {
+    if (m_time.contains(run) && m_time.contains(base) && m_time[base] > 0)
+      std::printf("%s: ratio %.2f\n", label, m_time[run] / m_time[base]);
+  }
+  std::map<std::string, double> m_time;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
