@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 
 #include <boost/json.hpp>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 #include <set>
 #include <unordered_set>
 
@@ -10,7 +13,9 @@
 #include "platform/bundles/BundleError.h"
 #include "platform/bundles/BundleWriter.h"
 #include "platform/bundles/AssetDecoder.h"
+#include "platform/crypto/Aes.h"
 #include "platform/io/Files.h"
+#include "vexil/BuildSettings.h"
 
 namespace Vexil::Publish {
 namespace fs = std::filesystem;
@@ -22,6 +27,8 @@ namespace {
 
 constexpr std::string_view kRemoteManifestName = "PatchManifest.json";
 constexpr std::string_view kInstallManifestName = "InstallPatchManifest.json";
+constexpr std::string_view kModuleFolderName = "HotfixPatch";
+constexpr std::string_view kModuleManifestName = "HotfixDllManifest.json";
 
 struct AssetSource {
   fs::path file;     // relative to the content folder
@@ -34,12 +41,17 @@ struct BundleDescription {
   std::vector<AssetSource> assets;
 };
 
+struct ModuleDescription {
+  fs::path file;  // relative to the modules folder
+  std::string dllName;
+  bool isAot = false;
+};
+
 struct ReleaseDescription {
   std::string version;
   std::vector<BundleDescription> bundles;
-  // The hot-update modules will be one more section here ("HotfixDlls": module files,
-  // encrypted with the module key and listed in "HotfixDllManifest.json" under
-  // <download folder>/HotfixPatch), read by readDescription and written by publish().
+  // Absent when the description has no "HotfixDlls": then no module manifest is written.
+  std::optional<std::vector<ModuleDescription>> modules;
 };
 
 [[noreturn]] void fail(const std::string& what) { throw PublishError(what); }
@@ -159,6 +171,18 @@ BundleDescription readBundle(const json::value& value, const std::string& where)
   return bundle;
 }
 
+ModuleDescription readModule(const json::value& value, const std::string& where) {
+  if (!value.is_object()) fail(where + ": a module is an object");
+  const auto& object = value.get_object();
+  checkKeys(object, {"File", "DllName", "IsAot"}, where);
+  ModuleDescription module;
+  module.file = checkContentPath(requireText(object, "File", where), where + " File");
+  module.dllName = requireText(object, "DllName", where);
+  checkPlainName(module.dllName, where + " DllName");
+  module.isAot = optionalFlag(object, "IsAot", where);
+  return module;
+}
+
 ReleaseDescription readDescription(const fs::path& file) {
   const std::string where = file.string();
   std::string text;
@@ -175,7 +199,7 @@ ReleaseDescription readDescription(const fs::path& file) {
   }
   if (!root.is_object()) fail(where + ": the description is an object");
   const auto& object = root.get_object();
-  checkKeys(object, {"Version", "Bundles"}, where);
+  checkKeys(object, {"Version", "Bundles", "HotfixDlls"}, where);
 
   ReleaseDescription release;
   release.version = requireText(object, "Version", where);
@@ -193,6 +217,15 @@ ReleaseDescription readDescription(const fs::path& file) {
       if (!names.contains(dependency))
         fail(where + ": bundle \"" + *bundle.entry->BundleName + "\" depends on \"" + dependency +
              "\", which the release does not list");
+  if (const auto* modules = optionalArray(object, "HotfixDlls", where)) {
+    release.modules.emplace();
+    std::set<std::string> dllNames;
+    for (std::size_t i = 0; i < modules->size(); ++i) {
+      auto module = readModule((*modules)[i], where + ": HotfixDlls[" + std::to_string(i) + "]");
+      if (!dllNames.insert(module.dllName).second) fail(where + ": module \"" + module.dllName + "\" is listed twice");
+      release.modules->push_back(std::move(module));
+    }
+  }
   return release;
 }
 
@@ -209,6 +242,22 @@ fs::path checkSubPath(const std::string& sub) {
 void checkPlatform(const std::string& platformName) {
   if (platformName != "Android" && platformName != "IOS" && platformName != "Windows")
     fail("--platform: \"" + platformName + "\" is not one of Android, IOS, Windows");
+}
+
+// A file of `root` named by a checked relative path; links must not lead out of `root`.
+std::vector<std::byte> readInside(const fs::path& root, const fs::path& relative, const std::string& where) {
+  const fs::path file = root / relative;
+  std::error_code error;
+  const fs::path real = fs::weakly_canonical(file, error);
+  const fs::path base = fs::weakly_canonical(root, error);
+  const auto mismatch = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+  if (error || mismatch.first != base.end()) fail(where + ": \"" + relative.generic_string() + "\" leaves its folder");
+  if (!fs::is_regular_file(real)) fail(where + ": file \"" + relative.generic_string() + "\" is missing");
+  try {
+    return platform::Files::readAllBytes(real);
+  } catch (const std::exception& e) {
+    fail(where + ": cannot read \"" + relative.generic_string() + "\": " + e.what());
+  }
 }
 
 std::vector<std::byte> readContentFile(const fs::path& content, const AssetSource& asset, const std::string& where) {
@@ -264,6 +313,80 @@ void writeManifest(const fs::path& path, const BundleManifest& manifest) {
   }
 }
 
+// The text of "HotfixDllManifest.json": CreateTime, then DllInfos with DllName, DllMd5, IsAot.
+std::string moduleManifestText(const std::string& createTime, const std::vector<PublishedModule>& modules) {
+  json::object manifest;
+  manifest["CreateTime"] = createTime;
+  json::array infos;
+  for (const PublishedModule& module : modules) {
+    json::object info;
+    info["DllName"] = module.dllName;
+    info["DllMd5"] = module.dllMd5;
+    info["IsAot"] = module.isAot;
+    infos.push_back(std::move(info));
+  }
+  manifest["DllInfos"] = std::move(infos);
+  return json::serialize(manifest);
+}
+
+std::string utcNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return text;
+}
+
+// The module key from the build settings; it never appears in output or messages.
+std::span<const std::uint8_t> moduleKey() {
+  const std::string_view key = vexil::build::kModuleKey;
+  return {reinterpret_cast<const std::uint8_t*>(key.data()), key.size()};
+}
+
+struct PreparedModule {
+  PublishedModule published;
+  std::vector<std::byte> bytes;  // encrypted
+};
+
+// Reads and encrypts every module before anything is written, so a bad module fails the run
+// with no output changed.
+std::vector<PreparedModule> prepareModules(const PublishOptions& options, const std::vector<ModuleDescription>& modules,
+                                           const fs::path& downloadFolder) {
+  const fs::path folder = downloadFolder / kModuleFolderName;
+  const fs::path source = options.modules.empty() ? options.content : options.modules;
+  std::vector<PreparedModule> prepared;
+  for (const ModuleDescription& module : modules) {
+    const std::string where = "module \"" + module.dllName + "\"";
+    const std::vector<std::byte> plain = readInside(source, module.file, where);
+    std::vector<std::uint8_t> encrypted;
+    try {
+      encrypted = platform::Aes::encrypt({reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()}, moduleKey());
+    } catch (const std::exception& error) {
+      fail(where + ": cannot encrypt: " + error.what());
+    }
+    PreparedModule item;
+    item.bytes.resize(encrypted.size());
+    std::memcpy(item.bytes.data(), encrypted.data(), encrypted.size());
+    item.published = {module.dllName, md5Hex(item.bytes), module.isAot, static_cast<std::int64_t>(item.bytes.size()), {}};
+    item.published.serverFile = folder / bundleDownloadName(module.dllName, item.published.dllMd5);
+    prepared.push_back(std::move(item));
+  }
+  return prepared;
+}
+
+// Writes the modules, then the module manifest (last, as for bundles).
+void writeModules(const PublishOptions& options, std::vector<PreparedModule> prepared, PublishResult& result) {
+  for (PreparedModule& item : prepared) {
+    writeFile(item.published.serverFile, item.bytes);
+    result.modules.push_back(std::move(item.published));
+  }
+  const std::string text = moduleManifestText(options.createTime.value_or(utcNow()), result.modules);
+  result.moduleManifest = result.downloadFolder / kModuleFolderName / kModuleManifestName;
+  writeFile(*result.moduleManifest, std::vector<std::byte>(reinterpret_cast<const std::byte*>(text.data()),
+                                                           reinterpret_cast<const std::byte*>(text.data()) + text.size()));
+}
+
 }  // namespace
 
 std::string bundleDownloadName(std::string_view bundleName, std::string_view hash) {
@@ -307,6 +430,8 @@ PublishResult publish(const PublishOptions& options) {
   result.installManifest->Version = release.version;
   result.installManifest->Bundles.emplace();
   const fs::path packageBundles = options.package / "Bundles";
+  std::vector<PreparedModule> modules;
+  if (release.modules) modules = prepareModules(options, *release.modules, result.downloadFolder);
 
   for (const BundleDescription& bundle : release.bundles) {
     const std::vector<std::byte> bytes = buildBundle(options.content, bundle);
@@ -329,9 +454,7 @@ PublishResult publish(const PublishOptions& options) {
   writeManifest(result.downloadFolder / kRemoteManifestName, *result.remoteManifest);
   writeManifest(packageBundles / kInstallManifestName, *result.installManifest);
 
-  // Hot-update modules go here, once the description has their section: encrypt each module
-  // with the module key from the build settings, write it as name.<md5>.ext under
-  // result.downloadFolder / "HotfixPatch", and "HotfixDllManifest.json" beside them last.
+  if (release.modules) writeModules(options, std::move(modules), result);
   return result;
 }
 

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--description", options.description, "description file inside the content folder")
       ->capture_default_str();
+  app.add_option("--modules", options.modules, "folder of the hot-update module files (default: the content folder)");
+  app.add_option("--create-time", options.createTime, "the module manifest's CreateTime (default: now, UTC)");
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -24,6 +26,9 @@ int main(int argc, char** argv) {
     for (const auto& bundle : result.bundles)
       std::cout << bundle.bundleName << " " << bundle.hash << " " << bundle.size
                 << (bundle.packageFile ? " (in package)" : "") << "\n";
+    for (const auto& module : result.modules)
+      std::cout << module.dllName << " " << module.dllMd5 << " " << module.size << (module.isAot ? " (metadata)" : "")
+                << "\n";
     std::cout << "download folder: " << result.downloadFolder.string() << "\n";
     return 0;
   } catch (const std::exception& error) {
