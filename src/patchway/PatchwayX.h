@@ -32,6 +32,7 @@ class Bundle;
 class BundleDownloadAsyncOpeation;
 class BundleManager;
 class BundleManifest;
+class IPatchwayVisual;
 class PatchwayCoroutiner;
 class PatchwaySetting;
 
@@ -132,6 +133,18 @@ class PatchwayX {
   static std::mutex m_prepareTasksLocker;
   static std::unordered_map<const BundleDownloadAsyncOpeation*, bool> m_prepareTasks;
   // ---- [end of on-demand downloads] ----------------------------------------------------
+
+  // ---- [Update flow] (PatchwayX.Update.cpp) --------------------------------------------
+ public:
+  // One run of the start-up update, reporting to `visual`; nothing runs until BeginCoroutine
+  // starts it. A visual that is an engine object and gets destroyed ends the run quietly.
+  static platform::Routine StartPatchway(IPatchwayVisual* visual);
+
+ private:
+  // The device's manifest: the persisted "PatchManifest.json", else the in-package
+  // "InstallPatchManifest.json" (read with a blocking wait), else null.
+  static std::shared_ptr<BundleManifest> GetLocalManifest();
+  // ---- [end of update flow] ------------------------------------------------------------
 };
 
 }  // namespace Patchway::Runtime

@@ -1,0 +1,137 @@
+// vexil-flowrunner: runs the start-up update (PatchwayX.StartPatchway) headless against the
+// given folders and download root, with a visual that answers the download question itself and
+// writes what the flow reports to standard output, one flushed line per report:
+//
+//   hide | state N | version LOCAL REMOTE | confirm TOTAL | progress DONE TOTAL | error MSG
+//
+// (progress only when it changed; line breaks in MSG written as "\n"). The last line is
+// "complete", "error" or "declined"; exit 0, 1 or 2 (3: bad command line or time bound reached).
+// For the crash tests and the benchmark, which need the flow in a process of its own.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "patchway/ManifestWriteBehind.h"
+#include "patchway/IPatchwayVisual.h"
+#include "patchway/PatchwaySetting.h"
+#include "patchway/PatchwayX.h"
+#include "patchway/RegisterTypes.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/io/AppFolders.h"
+
+namespace {
+
+using Patchway::Runtime::EnumPatchwayState;
+
+enum class Outcome { Running, Complete, Error, Declined };
+
+class PrintingVisual final : public Patchway::Runtime::IPatchwayVisual {
+ public:
+  explicit PrintingVisual(bool accept) : m_accept(accept) {}
+
+  void StateChange(EnumPatchwayState state) override {
+    std::printf("state %d\n", static_cast<int>(state));
+    if (state == EnumPatchwayState::Complete) outcome = Outcome::Complete;
+    std::fflush(stdout);
+  }
+  void ShowDownloadProgress(std::uint64_t done, std::uint64_t total) override {
+    if (done == m_lastDone && total == m_lastTotal) return;
+    m_lastDone = done;
+    m_lastTotal = total;
+    std::printf("progress %llu %llu\n", static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
+    std::fflush(stdout);
+  }
+  void HideDownloadProgress() override { line("hide"); }
+  void DownloadConfirm(std::uint64_t total, std::function<void(bool)> confirm) override {
+    std::printf("confirm %llu\n", static_cast<unsigned long long>(total));
+    std::fflush(stdout);
+    if (!m_accept) outcome = Outcome::Declined;
+    confirm(m_accept);
+  }
+  void OnError(const std::string& msg, const std::optional<std::string>&, std::function<void()>,
+               const std::string&) override {
+    std::string flat;
+    for (char c : msg) flat += c == '\n' ? std::string("\\n") : std::string(1, c);
+    line("error " + flat);
+    outcome = Outcome::Error;
+  }
+  void SetVersion(const std::string& local, const std::string& remote) override {
+    line("version " + local + " " + remote);
+  }
+
+  Outcome outcome = Outcome::Running;
+
+ private:
+  static void line(const std::string& text) {
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+  }
+  bool m_accept;
+  std::uint64_t m_lastDone = UINT64_MAX;
+  std::uint64_t m_lastTotal = UINT64_MAX;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Runs the start-up update headless");
+  std::filesystem::path persistent, package, resources;
+  std::string root, sub = "line";
+  bool decline = false;
+  double maxSeconds = 600;
+  app.add_option("--persistent", persistent, "persistent data folder")->required();
+  app.add_option("--package", package, "app package assets folder")->required();
+  app.add_option("--resources", resources, "resource folders (with PatchwaySettings)")->required();
+  app.add_option("--root", root, "download root (RootPath), e.g. http://127.0.0.1:8080")->required();
+  app.add_option("--sub", sub, "release line under the root (SubPath)");
+  app.add_flag("--decline", decline, "answer the download question with no");
+  app.add_option("--max-seconds", maxSeconds, "give up after this long");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : 3;
+  }
+
+  using Patchway::Runtime::PatchwayX;
+  platform::AppFolders::configure(persistent, package, resources);
+  platform::FrameLoop loop;
+  loop.setTargetFrameRate(0);  // no pacing: a bundle costs at least one frame
+  Patchway::Runtime::RegisterPatchwayTypes();
+  PatchwayX::OnSettingLoaded().add([&] {
+    PatchwayX::Setting()->RootPath = root;
+    PatchwayX::Setting()->SubPath = sub;
+  });
+
+  PrintingVisual visual(!decline);
+  PatchwayX::BeginCoroutine(PatchwayX::StartPatchway(&visual));
+  const auto started = std::chrono::steady_clock::now();
+  while (visual.outcome == Outcome::Running && !platform::Application::quitRequested()) {
+    loop.step();
+    if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(maxSeconds)) break;
+  }
+  const Outcome outcome = visual.outcome;
+  platform::Engine::reset();
+  std::printf("manifest-writes %llu\n",
+              static_cast<unsigned long long>(Patchway::Runtime::ManifestWriteBehind::WritesDone()));
+  switch (outcome) {
+    case Outcome::Complete:
+      std::printf("complete\n");
+      return 0;
+    case Outcome::Error:
+      std::printf("error\n");
+      return 1;
+    case Outcome::Declined:
+      std::printf("declined\n");
+      return 2;
+    case Outcome::Running:
+      break;
+  }
+  std::printf("time bound reached\n");
+  return 3;
+}
