@@ -11,6 +11,8 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace devserver {
 
@@ -50,9 +52,12 @@ int portOf(const sockaddr_storage& address) {
   return -1;
 }
 
-// What a file response shares with its content provider.
+// What a file response shares with its content provider: an open file, or the bytes of a
+// reply file after the server's own address was put in (`inMemory`).
 struct FileStream {
   int fd = -1;
+  bool inMemory = false;
+  std::string bytes;
   std::int64_t cutAfter = -1;
   std::int64_t stallAfter = -1;
   int stallMs = 0;
@@ -186,7 +191,10 @@ std::optional<fs::path> DevServer::staticFile(const std::string& path) const {
   return file;
 }
 
-void DevServer::serveFile(const fs::path& file, const std::optional<Fault>& fault, httplib::Response& res) {
+std::string DevServer::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void DevServer::serveFile(const fs::path& file, const std::optional<Fault>& fault, httplib::Response& res,
+                          bool withOrigin) {
   auto stream = std::make_shared<FileStream>();
   stream->fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   std::error_code ec;
@@ -195,6 +203,22 @@ void DevServer::serveFile(const fs::path& file, const std::optional<Fault>& faul
     res.status = 500;
     res.set_content("cannot read the file\n", "text/plain");
     return;
+  }
+  if (withOrigin) {
+    // Reply files name this server as "{{ORIGIN}}" (its port is only known at run time).
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (size > 0 && ::pread(stream->fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+      res.status = 500;
+      res.set_content("cannot read the file\n", "text/plain");
+      return;
+    }
+    static constexpr std::string_view kMarker = "{{ORIGIN}}";
+    const std::string address = origin();
+    for (std::size_t at = text.find(kMarker); at != std::string::npos; at = text.find(kMarker, at + address.size()))
+      text.replace(at, kMarker.size(), address);
+    stream->inMemory = true;
+    stream->bytes = std::move(text);
+    size = stream->bytes.size();
   }
   res.status = 200;
   if (size == 0) {
@@ -218,6 +242,11 @@ void DevServer::serveFile(const fs::path& file, const std::optional<Fault>& faul
         std::size_t chunk = std::min(length, kChunk);
         if (stream->cutAfter >= 0) chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(stream->cutAfter - at));
         if (stream->stallAfter > at) chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(stream->stallAfter - at));
+        if (stream->inMemory) {
+          if (offset >= stream->bytes.size()) return false;
+          chunk = std::min(chunk, stream->bytes.size() - offset);
+          return sink.write(stream->bytes.data() + offset, chunk);
+        }
         char buffer[kChunk];
         ssize_t n = ::pread(stream->fd, buffer, chunk, static_cast<off_t>(offset));
         if (n <= 0) return false;
@@ -245,7 +274,7 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     res.status = fault->status;
     res.set_content("injected status " + std::to_string(fault->status) + "\n", "text/plain");
   } else if (auto reply = replyFile(req.path)) {
-    serveFile(*reply, fault, res);
+    serveFile(*reply, fault, res, true);
   } else if (auto file = req.method == "GET" ? staticFile(req.path) : std::nullopt) {
     serveFile(*file, fault, res);
   } else {

@@ -5,7 +5,8 @@
 //   /__requests  GET: the request log as JSON; DELETE: clears it
 //   /__faults    POST: replaces the fault table with the JSON body (FaultTable form)
 //   any path     a reply file "<path without leading '/', '/' -> '_'>.json" in the replies
-//                folder answers any method (e.g. "versionEvent_comparision.json", "privacy.json")
+//                folder answers any method (e.g. "versionEvent_comparision.json", "privacy.json");
+//                the text "{{ORIGIN}}" in it is answered as this server's "http://127.0.0.1:PORT"
 //   GET path     a file under the root folder; folders are never listed
 #pragma once
 
@@ -45,8 +46,11 @@ class DevServer {
   bool handleControl(const httplib::Request& req, httplib::Response& res);
   std::optional<std::filesystem::path> replyFile(const std::string& path) const;
   std::optional<std::filesystem::path> staticFile(const std::string& path) const;
+  // `withOrigin`: put this server's address in place of "{{ORIGIN}}" (reply files).
   void serveFile(const std::filesystem::path& file, const std::optional<Fault>& fault,
-                 httplib::Response& res);
+                 httplib::Response& res, bool withOrigin = false);
+  // "http://127.0.0.1:PORT" of the bound port.
+  std::string origin() const;
   // Waits `ms` unless shut down first; false when shut down.
   bool pause(int ms);
 

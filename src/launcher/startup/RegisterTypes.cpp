@@ -1,6 +1,9 @@
 #include "launcher/startup/RegisterTypes.h"
 
+#include "launcher/base/ProcedureBase.h"
 #include "launcher/startup/ISplashProcedure.h"
+#include "launcher/startup/ProcedureCheckGameVersion.h"
+#include "launcher/startup/ProcedureLaunch.h"
 #include "launcher/startup/SplashScreen.h"
 #include "launcher/startup/Splash_Image.h"
 #include "platform/types/TypeRegistry.h"
@@ -14,6 +17,9 @@ void RegisterLauncherStartupTypes() {
   registry.add(platform::TypeInfo::of<Splash_Image>(Splash_Image::kTypeName, {SplashProcedure::kTypeName})
                    .describedFields<Splash_Image>());
   registry.add(platform::TypeInfo::abstractOf<ISplashProcedure>(ISplashProcedure::kTypeName, {"platform.SettingsAsset"}));
+  registry.add(platform::TypeInfo::of<ProcedureLaunch>(ProcedureLaunch::kTypeName, {ProcedureBase::kTypeName}));
+  registry.add(platform::TypeInfo::of<ProcedureCheckGameVersion>(ProcedureCheckGameVersion::kTypeName,
+                                                                 {ProcedureBase::kTypeName}));
 }
 
 }  // namespace Game::Splash

@@ -1,4 +1,5 @@
-// Registers the launcher's upper half: the splash screen and the splash steps.
+// Registers the launcher's upper half: the splash screen, the splash steps and the launch and
+// version-check procedures.
 #pragma once
 
 namespace Game::Splash {
