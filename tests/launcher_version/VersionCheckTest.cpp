@@ -27,33 +27,17 @@
 #include "platform/io/Resources.h"
 #include "platform/audio/AudioSource.h"
 
-namespace Patchway::Runtime {
-// The settings step of a flow start, for builds that do not hold the update flow yet.
-class PatchwayXTestAccess {
- public:
-  static void loadSetting() { PatchwayX::loadSetting(); }
-};
-}  // namespace Patchway::Runtime
-
 namespace {
 
 using namespace version_test;
 using Game::Package::PackageInfo;
 using Patchway::Runtime::PatchwaySetting;
 using Patchway::Runtime::PatchwayX;
-using Patchway::Runtime::PatchwayXTestAccess;
 using platform::LogLevel;
 using platform::Preferences;
 
 const std::string kRedirect = "已根据Package配置,重定向Patchway的热更地址 ";
 const std::string kCheckPath = "/versionEvent/comparision";
-
-// True once the update package holds its flow (PatchwayX::StartPatchway).
-template <class X = PatchwayX>
-constexpr bool updateFlowBuiltIn() {
-  return requires(NativeUpdateUI* visual) { X::StartPatchway(visual); } ||
-         requires(NativeUpdateUI& visual) { X::StartPatchway(visual); };
-}
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -95,16 +79,11 @@ class VersionCheck : public VersionCheckTest {
     return "packageNo=" + std::to_string(packageNo) + "&versionNo=" + platform::Application::version() + "&channelId=0";
   }
 
-  // The flow was started after the check: its settings step redirects the download root to
-  // `newAddress`. A build without the flow shows it by the handler and a settings step run here.
+  // The flow was started after the check (on the package's routine host, with the update
+  // screen), and its settings step redirected the download root to `newAddress`.
   void expectUpdateFlowStarted(const std::string& oldAddress, const std::string& newAddress) {
-    if constexpr (updateFlowBuiltIn()) {
-      EXPECT_NE(platform::SceneObject::find("[PATCHWAY_COR_SUPPORT]"), nullptr);
-    } else {
-      EXPECT_EQ(lines(LogLevel::Error, "ProcedureCheckGameVersion: this build has no update flow").size(), 1u);
-      ASSERT_TRUE(PatchwayX::OnSettingLoaded().hasHandlers());
-      PatchwayXTestAccess::loadSetting();
-    }
+    EXPECT_NE(platform::SceneObject::find("[PATCHWAY_COR_SUPPORT]"), nullptr);
+    EXPECT_EQ(messageLine(), "正在拉取版本信息");
     EXPECT_EQ(lines(LogLevel::Log, kRedirect), std::vector<std::string>{kRedirect + oldAddress + "===>" + newAddress});
     ASSERT_NE(PatchwayX::Setting(), nullptr);
     EXPECT_EQ(PatchwayX::Setting()->RootPath + "/" + PatchwayX::Setting()->SubPath, newAddress);
@@ -191,16 +170,30 @@ TEST_F(VersionCheck, PassedCheckStoresTheVerdictReloadsTheConfigurationAndStarts
   }
 }
 
-TEST_F(VersionCheck, HandsOverToTheHotfixLoaderOnceTheUpdateScreenIsDone) {
-  devtest::DevServer server({.root = folder.path() / "Assets", .replies = sampleReplies("version-ok")});
+TEST_F(VersionCheck, HandsOverToTheHotfixLoaderInTheFrameAfterTheUpdateScreenIsDone) {
+  // The server's release line has nothing to download, so the flow completes at once.
+  devtest::TempFolder root;
+  root.write("release/Bundles/Android/PatchManifest.json", R"({"Version":"1.0","Bundles":[]})");
+  devtest::DevServer server({.root = root.path(), .replies = sampleReplies("version-ok")});
   writePackage(server.baseUrl());
   start();
-  for (int i = 0; i < 5; ++i) frame();
-  EXPECT_EQ(currentProcedure(), kCheck);
 
-  NativeUpdateUI::Instance()->StateChange(Patchway::Runtime::EnumPatchwayState::Complete);
-  frame();
-  EXPECT_EQ(currentProcedure(), kLoadHotfix);
+  int doneAt = -1;
+  int handedOverAt = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int i = 0; handedOverAt < 0 && std::chrono::steady_clock::now() < deadline; ++i) {
+    frame();
+    if (currentProcedure() == kLoadHotfix) {
+      handedOverAt = i;
+    } else {
+      EXPECT_EQ(currentProcedure(), kCheck);
+      if (doneAt < 0 && NativeUpdateUI::Instance()->UpdateDown()) doneAt = i;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ASSERT_GE(doneAt, 0);
+  EXPECT_EQ(handedOverAt, doneAt + 1);
+  EXPECT_EQ(server.requestCount("/release/Bundles/Android/PatchManifest.json"), 1u);
 }
 
 TEST_F(VersionCheck, RedirectRunsAtEveryStartOfTheFlowWithTheSameAddressesTheSecondTime) {
@@ -211,19 +204,16 @@ TEST_F(VersionCheck, RedirectRunsAtEveryStartOfTheFlowWithTheSameAddressesTheSec
   const std::string newAddress = server.baseUrl() + "/release";
   expectUpdateFlowStarted(oldAddress, newAddress);
 
-  if constexpr (updateFlowBuiltIn()) {
-    // The server holds no release: the manifest fetch fails and "重试" starts the flow again.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!dialogShown() && std::chrono::steady_clock::now() < deadline) {
-      frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(dialogShown());
-    ASSERT_EQ(shownButtons(), std::vector<std::string>{"重试"});
-    ASSERT_TRUE(dialog().buttons[0]->click());
-  } else {
-    PatchwayXTestAccess::loadSetting();
+  // The server holds no release: the manifest fetch fails and "重试" starts the flow again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!dialogShown() && std::chrono::steady_clock::now() < deadline) {
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(dialog().message->text(), "拉取清单失败(3)");
+  ASSERT_EQ(shownButtons(), std::vector<std::string>{"重试"});
+  ASSERT_TRUE(dialog().buttons[0]->click());
   EXPECT_EQ(lines(LogLevel::Log, kRedirect),
             (std::vector<std::string>{kRedirect + oldAddress + "===>" + newAddress,
                                       kRedirect + newAddress + "===>" + newAddress}));
@@ -239,8 +229,7 @@ TEST_F(VersionCheck, FailedAttemptsAreRetriedAtOnceUntilOneAnswers) {
   EXPECT_EQ(lines(LogLevel::Log, "HttpGet=>").size(), 4u);
   EXPECT_EQ(lines(LogLevel::Log, "HttpRequestTimes = "),
             (std::vector<std::string>{"HttpRequestTimes = 9", "HttpRequestTimes = 8", "HttpRequestTimes = 7"}));
-  for (const std::string& error : lines(LogLevel::Error))
-    EXPECT_TRUE(error.starts_with("ProcedureCheckGameVersion: this build has no update flow")) << error;
+  EXPECT_TRUE(lines(LogLevel::Error).empty());
   EXPECT_EQ(Preferences::getInt(PackageInfo::kAppleAuditKey, -1), 0);
   EXPECT_FALSE(dialogShown());
 }

@@ -36,21 +36,6 @@ std::int32_t AddWrapping(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-// Starts PatchwayX::StartPatchway(visual) on the package's routine host. The flow is a later part
-// of the update package; a build without it reports that here and the start-up stops at the screen.
-template <class X = PatchwayX>
-bool BeginUpdateFlow(NativeUpdateUI* visual) {
-  if constexpr (requires { X::StartPatchway(visual); }) {
-    X::BeginCoroutine(X::StartPatchway(visual));
-    return true;
-  } else if constexpr (requires { X::StartPatchway(*visual); }) {
-    X::BeginCoroutine(X::StartPatchway(*visual));
-    return true;
-  } else {
-    return false;
-  }
-}
-
 // Why the stored server copy that PackageInfo::Create(false) would read is no package record, or
 // nothing. The serialiser reads any JSON leniently, so an array or a number would pass as a
 // record of defaults; text that is not JSON makes Create throw by itself.
@@ -98,9 +83,7 @@ void ProcedureCheckGameVersion::OnEnter(Vexil::ProcedureOwner& procedureOwner) {
 
   StopListening();
   m_settingLoadedHandler = PatchwayX::OnSettingLoaded().add(&ProcedureCheckGameVersion::OnSettingLoaded);
-  if (!BeginUpdateFlow(NativeUpdateUI::Instance())) {
-    CDEBUG_LOG_ERROR("ProcedureCheckGameVersion: this build has no update flow (PatchwayX.StartPatchway)");
-  }
+  PatchwayX::BeginCoroutine(PatchwayX::StartPatchway(NativeUpdateUI::Instance()));
 }
 
 void ProcedureCheckGameVersion::OnUpdate(Vexil::ProcedureOwner& procedureOwner, float elapseSeconds,
