@@ -11,10 +11,12 @@
 
 #include "CommandLine.h"
 #include "framework/RegisterTypes.h"
+#include "hotfix/RegisterTypes.h"
 #include "launcher/base/RegisterTypes.h"
 #include "launcher/base/StartupFailure.h"
 #include "launcher/startup/RegisterTypes.h"
 #include "patchway/RegisterTypes.h"
+#include "sdk/RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Scene.h"
@@ -42,6 +44,8 @@ void registerTypes() {
   Vexil::RegisterFrameworkTypes();
   Patchway::Runtime::RegisterPatchwayTypes();
   Game::RegisterLauncherBaseTypes();
+  Game::RegisterHotfixTypes();
+  Game::RegisterSdkTypes();
   Game::Splash::RegisterLauncherStartupTypes();
 }
 
