@@ -160,8 +160,8 @@ platform::Task<ProcedureLoadHotfix::DllList> ProcedureLoadHotfix::CheckLocalHotf
   std::string hex;
   for (const auto& file : platform::Files::listFiles(folder)) {
     auto read = platform::Files::readAllBytesAsync(file);
-    co_await read;
     try {
+      co_await read;  // rethrows what the read raised
       md5.update(AsBytes(read->result()));
     } catch (const std::exception& error) {
       // Left out of the list: a module the manifest names is then fetched again.
@@ -253,15 +253,14 @@ platform::Task<ProcedureLoadHotfix::DownloadDllResult> ProcedureLoadHotfix::Down
     response.reset();  // one copy of the module in memory at a time
     // Written beside the target and renamed: a crash leaves the old module or the new one.
     auto write = platform::Files::writeAllBytesAsync(std::filesystem::path(folder) / remote.DllName, std::move(bytes));
-    co_await write;
-    if (write->failed()) {
-      std::string why = "unknown error";
-      try {
-        write->result();
-      } catch (const std::exception& error) {
-        why = error.what();
-      }
-      CDEBUG_LOG_ERROR(Format("[Version]Write {0} Failed : {1}", remote.DllName, why));
+    std::optional<std::string> writeError;
+    try {
+      co_await write;  // rethrows what the write raised
+    } catch (const std::exception& error) {
+      writeError = error.what();
+    }
+    if (writeError) {
+      CDEBUG_LOG_ERROR(Format("[Version]Write {0} Failed : {1}", remote.DllName, *writeError));
       ShowUpdateError(kWriteFailed);
       co_return failed;
     }

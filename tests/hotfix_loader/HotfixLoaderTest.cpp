@@ -301,3 +301,24 @@ TEST_F(HotfixLoaderTest, AStoredCodeModuleThatCannotBeTakenEndsTheRunQuietly) {
 }
 
 }  // namespace
+
+namespace {
+using namespace hotfixtest;
+
+TEST_F(LoaderTest, AModuleThatCannotBeWrittenEndsTheRunWithTheQuittingDialog) {
+  const std::string dll = addCodeModule();
+  publish();
+  // A folder where the module's file belongs: the hashing pass skips it, the write fails.
+  fs::create_directories(localFolder() / dll / "inside");
+  ASSERT_TRUE(runToEnd());
+  const auto failed = errors();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_TRUE(failed[0].starts_with("[Version]Write " + dll + " Failed : ")) << failed[0];
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(dialog().message->text(), "更新时发生了错误\nWriteFailed");
+  EXPECT_TRUE(fs::is_directory(localFolder() / dll / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(localFolder()), fs::directory_iterator()), 1);  // no temporary left
+  EXPECT_FALSE(handedOver());
+}
+
+}  // namespace
