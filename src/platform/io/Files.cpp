@@ -89,9 +89,14 @@ void Files::writeAllText(const std::filesystem::path& path, std::string_view tex
 
 void Files::replaceAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::filesystem::path temp =
-      folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                std::to_string(g_tempCounter.fetch_add(1)));
+  // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict for "." + std::string&&.
+  std::string tempName = ".";
+  tempName.append(path.filename().string())
+      .append(".tmp-")
+      .append(std::to_string(::getpid()))
+      .append("-")
+      .append(std::to_string(g_tempCounter.fetch_add(1)));
+  const std::filesystem::path temp = folder / tempName;
   {
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (fd.get() < 0) throw FileError(describeErrno("Cannot create", temp, errno));
