@@ -35,9 +35,11 @@ std::vector<std::byte> BundleWriter::bytes() const {
   if (tocLength > std::numeric_limits<std::uint32_t>::max() || m_items.size() > std::numeric_limits<std::uint32_t>::max())
     throw BundleError("bundle writer: table of contents too large");
 
+  std::uint64_t payloadLength = 0;
+  for (const Item& item : m_items) payloadLength += item.payload.size();
   std::vector<std::byte> out;
-  out.insert(out.end(), reinterpret_cast<const std::byte*>(kBundleMagic),
-             reinterpret_cast<const std::byte*>(kBundleMagic) + sizeof kBundleMagic);
+  out.reserve(static_cast<std::size_t>(kBundleHeaderSize + tocLength + payloadLength));
+  for (const char c : kBundleMagic) out.push_back(static_cast<std::byte>(c));
   putLE(out, kBundleFormatVersion, 2);
   putLE(out, 0, 2);
   putLE(out, m_items.size(), 4);
