@@ -164,6 +164,34 @@ TEST_F(DownloadTest, TwoDownloadsFinishingInOneFrameAreBothRecorded) {
   EXPECT_EQ(PatchwayXTestAccess::localManifest()->Bundles->size(), 2u);
 }
 
+// Two downloads of one bundle whose writes run together: the first appends the remote entry
+// itself to the local manifest, the second finds that very object. Recording it must not write
+// into the remote entry, which the frame thread reads freely (ThreadSanitizer watches this).
+TEST_F(DownloadTest, TwoWritesOfOneBundleLeaveTheRemoteEntryUntouched) {
+  serve(kTwoBundles, std::make_shared<BundleManifest>());
+  const auto entry = remote("base");
+  const auto a = PatchwayX::DownloadBundleAsync(entry);
+  const auto b = PatchwayX::DownloadBundleAsync(entry);
+  ASSERT_TRUE(a->m_downloadReq->waitFor(std::chrono::seconds(10)));
+  ASSERT_TRUE(b->m_downloadReq->waitFor(std::chrono::seconds(10)));
+  const std::int64_t size = entry->Size;
+  int polls = 0;
+  std::int64_t seen = 0;
+  while (a->keepWaiting() | b->keepWaiting()) {
+    ASSERT_LT(++polls, 10000);
+    seen += entry->Size + static_cast<std::int64_t>(entry->Hash->size());  // what a downloader reads
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_GE(seen, 0);
+  ASSERT_TRUE(a->Success() && b->Success());
+  EXPECT_EQ(entry->Size, size);
+  const auto& local = PatchwayXTestAccess::localManifest();
+  ASSERT_EQ(local->Bundles->size(), 1u);
+  EXPECT_EQ((*local->Bundles)[0], entry);
+  ASSERT_TRUE(persisted());
+  EXPECT_EQ(persisted()->Bundles->size(), 1u);
+}
+
 // Many writers at once, a reader of the persisted manifest beside them: the file always parses,
 // and once an operation's wait is over it lists that bundle.
 TEST_F(DownloadTest, ManyWritesKeepThePersistedManifestWhole) {
