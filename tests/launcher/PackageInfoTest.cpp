@@ -117,6 +117,24 @@ TEST_F(PackageInfoCreateTest, MissingOrEmptyFileGivesNoRecordAndBadJsonRaises) {
   EXPECT_THROW(PackageInfo::Create(false), platform::JsonError);
 }
 
+TEST_F(PackageInfoCreateTest, JsonThatIsNoObjectIsNoRecordFromEitherSource) {
+  for (const char* text : {"[1, 2, 3]", "[]", "\"PackageInfo\"", "1000", "true", "null"}) {
+    SCOPED_TRACE(text);
+    writeAsset("PackageInfo.json", text);
+    EXPECT_THROW(PackageInfo::Create(true), platform::JsonError);
+    writeAsset("PackageInfo.json", R"({"PackageID": 1})");
+    platform::Preferences::setString(PackageInfo::kPackageInfoJsonKey, text);
+    EXPECT_THROW(PackageInfo::Create(false), platform::JsonError);
+  }
+  // Values of the wrong kind inside an object keep their defaults, as with any missing key.
+  writeAsset("PackageInfo.json", R"({"PackageID": "1000", "m_MinSDK": [], "Obsolete": 1})");
+  auto info = PackageInfo::Create(true);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->PackageID, 0);
+  EXPECT_EQ(info->MinSDK(), 22);
+  EXPECT_FALSE(info->Obsolete);
+}
+
 TEST_F(PackageInfoCreateTest, ReadsAFolderWhoseNameNeedsEscapingInAnAddress) {
   const auto odd = folder / "Pack 100% #1";
   std::filesystem::create_directories(odd);

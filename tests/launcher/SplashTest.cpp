@@ -235,7 +235,8 @@ TEST_F(SplashTest, BrokenInputStopsTheStartUpWithAReasonOrSkipsTheStep) {
   const Case cases[] = {
       {"missing file", std::nullopt, true, "no package configuration", 0},
       {"empty file", std::string(), true, "no package configuration", 0},
-      {"not JSON", std::string("{\"PackageID\": "), true, "PackageInfo.json is not valid JSON", 0},
+      {"not JSON", std::string("{\"PackageID\": "), true, "PackageInfo.json cannot be read: not JSON", 0},
+      {"JSON array", std::string(R"([{"PackageID": 1000}])"), true, "PackageInfo.json cannot be read: expected", 0},
       {"missing root template", std::string(R"({"SplashConfig": []})"), false, "\"Vexil\" is missing", 0},
       {"step JSON broken", "{\"SplashConfig\": [" + imageStep("{\"Duration\": ") + "," + imageStep("{}") + "]}", true,
        "", 1},

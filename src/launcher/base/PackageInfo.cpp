@@ -77,8 +77,12 @@ std::shared_ptr<PackageInfo> PackageInfo::Create(bool native) {
   }
   if (text.empty()) text = readPackageFile();
   if (text.empty()) return nullptr;
+  // JSON that is no object (an array, a number, null) is no package record: read leniently it
+  // would pass as a record of defaults, so it fails like text that is not JSON.
+  const boost::json::value value = platform::parseJson(text);
+  if (!value.is_object()) platform::detail::throwJsonKind("a package record (a JSON object)", value);
   auto info = std::make_shared<PackageInfo>();
-  platform::fromJsonInto(text, *info);
+  platform::JsonCodec<PackageInfo>::read(value, *info, platform::JsonReadContext{});
   return info;
 }
 

@@ -59,7 +59,7 @@ class PackageInfo {
   // A new record: native true reads the file in the app package (blocking the caller until
   // it is read); false reads the stored server copy unless audit mode is on or none is stored.
   // Null when the text is empty (a missing or unreadable file). Throws platform::JsonError
-  // when the text is not JSON.
+  // when the text is not JSON, or JSON that is no object.
   static std::shared_ptr<PackageInfo> Create(bool native = true);
 
   // True when UploadMode is Pending.

@@ -17,7 +17,7 @@ void SplashScreen::awake() {
     info = Package::PackageInfo::Create(true);
   } catch (const platform::JsonError& error) {
     // Without a readable configuration there is nothing to play and nothing to hand over to.
-    StartupFailure::Report(std::string(Package::PackageInfo::kFileName) + " is not valid JSON: " + error.what());
+    StartupFailure::Report(std::string(Package::PackageInfo::kFileName) + " cannot be read: " + error.what());
     return;
   }
   if (!info) {
