@@ -1,5 +1,6 @@
 # Runs the vexil executable once and checks its exit code and output.
 #   -DVEXIL=<exe> -DARGS=<;-list> -DEXPECT_RC=<0|nonzero> -DEXPECT=<;-list of regexes> -DDATA=<folder>
+#   [-DREJECT=<;-list of regexes the output must not match>]
 file(REMOVE_RECURSE "${DATA}")
 execute_process(COMMAND ${VEXIL} --data ${DATA} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 60)
@@ -14,5 +15,10 @@ endif()
 foreach(pattern IN LISTS EXPECT)
   if(NOT all MATCHES "${pattern}")
     message(FATAL_ERROR "output lacks '${pattern}':\n${all}")
+  endif()
+endforeach()
+foreach(pattern IN LISTS REJECT)
+  if(all MATCHES "${pattern}")
+    message(FATAL_ERROR "output has '${pattern}':\n${all}")
   endif()
 endforeach()
