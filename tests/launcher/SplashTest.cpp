@@ -267,6 +267,31 @@ TEST_F(SplashTest, BrokenInputStopsTheStartUpWithAReasonOrSkipsTheStep) {
   }
 }
 
+TEST_F(SplashTest, AnEntryBuiltFromAStepMakesTheSameStepAgain) {
+  Game::Splash::Splash_Image step;
+  step.m_screenSpritePath = "Art/Splash/logo.png";
+  step.EndAlpha = 0.5f;
+  step.Duration = 2.5f;
+  step.Curve = platform::AnimationCurve{{0.0f, 0.0f}, {1.0f, 1.0f}};
+
+  const Game::Splash::SplashProcedureConfig config = step.ToConfig();
+  EXPECT_EQ(config.ProcedureTypeFullName, "Game.Splash.Splash_Image");
+  ASSERT_TRUE(config.ProcedureJson.has_value());
+  EXPECT_EQ(config.ProcedureJson->find('\n'), std::string::npos);  // compact
+  EXPECT_EQ(step.ToJson(), platform::toJson(config));
+
+  auto splash = std::make_unique<SplashScreen>();
+  auto made = config.CreateInstance(splash.get());
+  auto* again = dynamic_cast<Game::Splash::Splash_Image*>(made.get());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->SP(), splash.get());
+  EXPECT_EQ(again->m_screenSpritePath, step.m_screenSpritePath);
+  EXPECT_EQ(again->StartAlpha, 0.0f);
+  EXPECT_EQ(again->EndAlpha, 0.5f);
+  EXPECT_EQ(again->Duration, 2.5f);
+  EXPECT_EQ(again->Curve, step.Curve);
+}
+
 TEST_F(SplashTest, TheSamplePackageSplashesTwiceAndHandsOver) {
   const auto package = std::filesystem::path(vexil::build::kSourceDir) / "samples" / "package";
   platform::AppFolders::configure(folder / "data", package / "Assets", package / "Resources");
