@@ -109,7 +109,7 @@ struct LogLine {
 };
 
 // One module of the release under test.
-struct ModuleSpec {
+struct ReleaseModule {
   std::string dllName;
   bool isAot = false;
   Bytes plain;  // what the publisher encrypts
@@ -208,7 +208,7 @@ class LoaderTest : public ::testing::Test {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     boost::json::value description = boost::json::parse(readText(kSourceDir / "samples/release/release.json"));
     boost::json::array dlls;
-    for (const ModuleSpec& m : modules) {
+    for (const ReleaseModule& m : modules) {
       writeBytes(content() / "modules" / m.dllName, m.plain);
       dlls.push_back({{"File", "modules/" + m.dllName}, {"DllName", m.dllName}, {"IsAot", m.isAot}});
     }
@@ -321,7 +321,7 @@ class LoaderTest : public ::testing::Test {
   }
   std::string readAddress(const std::string& dllName) const { return "file://" + localFolder().string() + "/" + dllName; }
 
-  std::vector<ModuleSpec> modules;
+  std::vector<ReleaseModule> modules;
   Vexil::Publish::PublishResult result;
   std::unique_ptr<devtest::DevServer> devserver;
   std::unique_ptr<Patchway::Runtime::PatchwaySetting> setting;
