@@ -114,8 +114,9 @@ platform::Routine ABEntity::LoadABAsyncImpl(std::shared_ptr<ABEntity> self) {
   if (!self->m_isDownloaded) {
     const auto existing = self->abAsyncDownloader;
     // An operation whose wait is not over may still be writing its file: that download is
-    // running, and a second one of the same bundle would race it.
-    if (!existing || existing->IsWaitOver()) {
+    // running, and a second one of the same bundle would race it. One that has failed (a
+    // cancel not yet polled) is done: it writes nothing, so a new download takes its place.
+    if (!existing || existing->IsWaitOver() || existing->Error()) {
       const auto own = PatchwayX::DownloadBundleAsync(self->m_manifestBundleInfo);
       self->abAsyncDownloader = own;
       co_yield *own;

@@ -159,6 +159,27 @@ TEST_F(RequestTest, AnAsynchronousDownloadThenLoadFetchesOnce) {
   EXPECT_TRUE(manager->GetABEntity("late.ab")->m_isDownloaded);
 }
 
+TEST_F(RequestTest, ALoadAfterACancelledDownloadFetchesTheBundleAgain) {
+  server->setFaults(R"({")" + release.serverPath("late.ab") + R"(": {"delayMs": 1500, "count": 1}})");
+  ABEntity* late = manager->GetABEntity("late.ab");
+  PatchwayX::BeginCoroutine(late->LoadABAsync());  // its own download, cancelled below
+  const auto cancelled = late->abAsyncDownloader;
+  ASSERT_TRUE(cancelled);
+  cancelled->Cancel();  // done, and failed, though nobody has polled it yet
+
+  // A second load in the same frame: the cancelled download is over, so it starts its own.
+  bool ended = false;
+  PatchwayX::BeginCoroutine([](std::shared_ptr<ABEntity> entity, bool& flag) -> platform::Routine {
+    platform::Routine load = entity->LoadABAsync();
+    co_yield load;
+    flag = true;
+  }(late->shared_from_this(), ended));
+  ASSERT_TRUE(stepUntil([&] { return ended; }));
+  ASSERT_TRUE(late->m_bundle);
+  EXPECT_TRUE(late->m_isDownloaded);
+  EXPECT_TRUE(fs::exists(bundleFolder() / "late.ab"));
+}
+
 TEST_F(RequestTest, ASynchronousLoadTakesThePendingAsynchronousOne) {
   ABEntity* d = manager->GetABEntity("d.ab");
   PatchwayX::BeginCoroutine(d->LoadABAsync());  // the package copy is being read
