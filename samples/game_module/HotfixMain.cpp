@@ -2,14 +2,19 @@
 // it opens the launch scene. Its one component, held by the launch scene, shows that the
 // game's own code runs and that the launcher's bundle manager serves it: it loads a text
 // asset and instantiates an object template through the live manager, and logs both.
+// With QuitAfterSeconds above 0 the sample ends the app that long after it ran, so an
+// unattended demo run ends by itself.
 #include <string>
 
 #include "framework/CDebug.h"
 #include "patchway/BundleManager.h"
 #include "patchway/PatchwayX.h"
+#include "platform/core/Application.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/routine/Routine.h"
+#include "platform/routine/Wait.h"
 #include "platform/runtime/ModuleExport.h"
 #include "platform/types/TypeInfo.h"
 
@@ -21,6 +26,7 @@ class HotfixMain : public platform::Behaviour {
 
   std::string AssetPath;     // a text asset in a bundle of the release
   std::string TemplatePath;  // an object template in a bundle of the release
+  float QuitAfterSeconds = 0;  // 0: run until the app is ended from outside
 
  protected:
   void start() override {
@@ -41,6 +47,15 @@ class HotfixMain : public platform::Behaviour {
     } else {
       CDebug::LogError("[Game] 实例化失败 " + TemplatePath);
     }
+    if (QuitAfterSeconds > 0) startRoutine(QuitLater());
+  }
+
+ private:
+  platform::Routine QuitLater() {
+    platform::WaitForSeconds wait{QuitAfterSeconds};
+    co_yield wait;
+    CDebug::Log("[Game] 示例结束");
+    platform::Application::quit();
   }
 };
 
@@ -48,6 +63,8 @@ class HotfixMain : public platform::Behaviour {
 
 VEXIL_MODULE_REGISTER(types) {
   auto info = platform::TypeInfo::of<HotfixMain>(HotfixMain::kTypeName, {"platform.Behaviour"});
-  info.field("AssetPath", &HotfixMain::AssetPath).field("TemplatePath", &HotfixMain::TemplatePath);
+  info.field("AssetPath", &HotfixMain::AssetPath)
+      .field("TemplatePath", &HotfixMain::TemplatePath)
+      .field("QuitAfterSeconds", &HotfixMain::QuitAfterSeconds);
   types.add(std::move(info));
 }
