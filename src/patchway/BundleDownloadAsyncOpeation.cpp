@@ -31,7 +31,10 @@ std::optional<std::string> BundleDownloadAsyncOpeation::CheckBundleName(const st
   };
   if (text.find_first_of("/\\") != std::string::npos) return refuse("it holds a path separator");
   if (text.find("..") != std::string::npos || text == ".") return refuse("it holds \"..\" or is \".\"");
-  if (text.find(':') != std::string::npos) return refuse("it holds a drive prefix");
+  // A drive prefix is a letter and ":" at the start; a ":" elsewhere names a plain file, as
+  // the update flow, which stores such bundles, reads it.
+  if (text.size() >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
+    return refuse("it holds a drive prefix");
   if (text.find('\0') != std::string::npos) return refuse("it holds a NUL character");
   return std::nullopt;
 }

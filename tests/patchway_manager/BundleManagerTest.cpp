@@ -3,6 +3,7 @@
 // reference counts across chains, typed loads, scene marks, instances and chain release.
 #include "ManagerFixture.h"
 #include "patchway/Bundle.h"
+#include "platform/bundles/BundleWriter.h"
 #include "platform/bundles/Material.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Object.h"
@@ -89,6 +90,25 @@ TEST_F(BundleManagerTest, ADownloadedFileIsPreferredToThePackageCopy) {
   auto* leaf = manager->LoadAsset<TextAsset>("c/leaf.txt");
   ASSERT_NE(leaf, nullptr);
   EXPECT_EQ(leaf->text(), "leaf");
+}
+
+// A name the update flow accepts and stores (a ":" that is no drive prefix) loads from its file.
+TEST_F(BundleManagerTest, AStoredBundleWhoseNameHoldsAColonLoadsFromItsFile) {
+  platform::BundleWriter writer;
+  writer.add(platform::AssetKind::Text, "odd/odd.txt", std::string_view("odd"));
+  const auto bytes = writer.bytes();
+  writeFile(bundleFolder() / "ui:odd.ab", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  auto entry = std::make_shared<Bundle>();
+  entry->BundleName = "ui:odd.ab";
+  entry->Hash = "h";
+  const auto odd = std::make_shared<ABEntity>(entry, true);
+  odd->LoadAB();
+  ASSERT_TRUE(odd->m_bundle);
+  EXPECT_NE(odd->LoadAsset("odd/odd.txt"), nullptr);
+
+  EXPECT_FALSE(BundleDownloadAsyncOpeation::CheckBundleName("ui:odd.ab"));
+  for (const char* refused : {"C:odd.ab", "c:", "z:x"})
+    EXPECT_TRUE(BundleDownloadAsyncOpeation::CheckBundleName(refused)) << refused;
 }
 
 TEST_F(BundleManagerTest, ABundleNotRecordedLocallyIsDownloadedAtItsFirstLoad) {
