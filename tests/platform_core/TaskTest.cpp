@@ -95,7 +95,9 @@ TEST_F(TaskTest, CompletionSourceResumesItsAwaiter) {
 Task<int> onWorker(bool* resumedOnFrameThread) {
   auto op = BackgroundOperation<int>::run([] { return 21 * 2; });
   const int value = co_await op;
-  *resumedOnFrameThread = MainThread::isCurrent() && FrameLoop::currentPhase() == 4;
+  // A worker that finished before the await does not suspend the task at all, so only the
+  // thread is certain, not the phase.
+  *resumedOnFrameThread = MainThread::isCurrent();
   co_return value;
 }
 
