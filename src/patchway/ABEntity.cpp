@@ -178,7 +178,9 @@ void ABEntity::UnLoadAB() {
 void ABEntity::Count(platform::Object* asset) {
   auto [slot, added] = m_assetRefCount.try_emplace(asset, 0);
   ++slot->second;
-  if (added) m_onAssetLoad.raise(*this, asset);
+  if (!added) return;
+  m_assetHolds.insert_or_assign(asset, platform::Ref<platform::Object>(asset));
+  m_onAssetLoad.raise(*this, asset);
 }
 
 platform::Object* ABEntity::LoadAsset(std::string_view path, std::type_index type) {
@@ -209,6 +211,7 @@ void ABEntity::UnLoadAsset(platform::Object* asset) {
   if (found == m_assetRefCount.end()) return;  // not counted here: nothing to give back
   if (--found->second > 0) return;
   m_assetRefCount.erase(found);
+  m_assetHolds.erase(asset);
   m_onAssetUnLoad.raise(*this, asset);
   if (dynamic_cast<platform::ObjectTemplate*>(asset) == nullptr) platform::AssetBundle::unloadAsset(asset);
 }

@@ -101,6 +101,9 @@ class ABEntity : public std::enable_shared_from_this<ABEntity> {
   void TakeStreamedBundle(platform::WebRequest& request);
 
   std::vector<std::string> m_assets;
+  // A handle per counted asset: the engine's sweep of unused assets leaves what the manager
+  // still counts, as it leaves whatever code refers to.
+  std::unordered_map<const platform::Object*, platform::Ref<platform::Object>> m_assetHolds;
   bool m_safeName = false;  // BundleName stays inside its folder; otherwise no file is touched
   AssetEvent m_onAssetLoad;
   AssetEvent m_onAssetUnLoad;

@@ -5,6 +5,7 @@
 #include "patchway/Bundle.h"
 #include "platform/bundles/BundleWriter.h"
 #include "platform/bundles/Material.h"
+#include "platform/core/Application.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Object.h"
 #include "platform/core/ObjectTemplate.h"
@@ -165,6 +166,29 @@ TEST_F(BundleManagerTest, LastReferenceUnloadsAMaterialButNotATemplate) {
   EXPECT_EQ(material, nullptr);  // the caller's variable is cleared
   EXPECT_FALSE(materialRef);
   EXPECT_TRUE(sourceRef);
+}
+
+// The app's idle collection unloads assets nothing refers to; an asset the manager counts is
+// referred to until its last release, however its callers hold it.
+TEST_F(BundleManagerTest, CountedAssetsOutliveTheUnusedAssetSweep) {
+  TextAsset* leaf = manager->LoadAsset<TextAsset>("c/leaf.txt");
+  SceneObject* panel = manager->Instantiate("m/panel.prefab.json");
+  ASSERT_NE(leaf, nullptr);
+  ASSERT_NE(panel, nullptr);
+  LoadingChain* chain = manager->GetLoadChain("m/panel.prefab.json");
+  ObjectTemplate* source = chain->m_prefabSrcToInstance[0].first;
+  platform::Application::unloadUnusedAssets();
+  step();
+  ASSERT_EQ(entity("c.ab").m_bundle->cached("c/leaf.txt"), leaf);
+  ASSERT_EQ(entity("m.ab").m_bundle->cached("m/panel.prefab.json"), source);
+
+  manager->ReleaseAsset(leaf);
+  EXPECT_EQ(entity("c.ab").m_bundle->cached("c/leaf.txt"), nullptr);  // the last release unloads it
+  Object::destroy(panel);
+  step();
+  manager->TryUnLoadBundles();  // the template's reference goes back, then both chains
+  EXPECT_TRUE(manager->GetLoadingChains().empty());
+  EXPECT_FALSE(entity("m.ab").m_bundle);
 }
 
 TEST_F(BundleManagerTest, RefusedAndWrongTypesLeaveCountsAsTheyWere) {
