@@ -1,8 +1,16 @@
 #include "patchway/ManifestWriteBehind.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,7 +23,39 @@
 namespace Patchway::Runtime {
 
 namespace {
+
 std::atomic<std::uint64_t> g_writesDone{0};
+constexpr std::chrono::steady_clock::duration kLongestPause = std::chrono::milliseconds(500);
+
+// Makes the stored files durable, only ours: the writeback of a group of files is started for
+// all of them first, so the flushes that follow share journal commits instead of paying one
+// each. Groups bound the open descriptors.
+void FlushStored(const std::vector<std::filesystem::path>& files) {
+  constexpr std::size_t kGroup = 128;
+  for (std::size_t first = 0; first < files.size(); first += kGroup) {
+    const std::size_t last = std::min(files.size(), first + kGroup);
+    std::vector<int> fds;
+    std::string failure;
+    for (std::size_t i = first; i < last && failure.empty(); ++i) {
+      const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        failure = "Cannot open '" + files[i].string() + "': " + std::strerror(errno);
+        break;
+      }
+      fds.push_back(fd);
+#ifdef __linux__
+      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (failure.empty() && ::fdatasync(fds[i]) != 0)
+        failure = "Cannot flush '" + files[first + i].string() + "': " + std::strerror(errno);
+      ::close(fds[i]);
+    }
+    if (!failure.empty()) throw platform::FileError(failure);
+  }
+}
+
 }  // namespace
 
 struct ManifestWriteBehind::State {
@@ -24,14 +64,25 @@ struct ManifestWriteBehind::State {
 
   mutable std::mutex mutex;  // guards the members below
   std::vector<std::shared_ptr<Bundle>> records;
+  std::vector<std::filesystem::path> stored;  // the records' files, not yet flushed
   std::optional<std::optional<std::string>> version;
   bool writing = false;  // a pool thread owns the drain
   std::optional<std::string> failure;
+  // No write starts before this: manifest rewrites take at most a quarter of the time, so
+  // rewriting a large manifest cannot crowd out the downloads' own disk writes.
+  std::chrono::steady_clock::time_point notBefore{};
 
   // Applies what is waiting and writes, until nothing waits any more. Pool thread.
   void Drain() {
     for (;;) {
+      std::chrono::steady_clock::time_point start;
+      {
+        std::lock_guard lock(mutex);
+        start = notBefore;
+      }
+      std::this_thread::sleep_until(start);
       std::vector<std::shared_ptr<Bundle>> batch;
+      std::vector<std::filesystem::path> files;
       std::optional<std::optional<std::string>> newVersion;
       {
         std::lock_guard lock(mutex);
@@ -40,10 +91,13 @@ struct ManifestWriteBehind::State {
           return;
         }
         batch.swap(records);
+        files.swap(stored);
         newVersion.swap(version);
       }
       std::optional<std::string> error;
       try {
+        FlushStored(files);
+        start = std::chrono::steady_clock::now();  // the rewrite is the cost to bound, not the flush
         std::lock_guard lock(PatchwayX::ManifestLock());
         for (const auto& bundle : batch) manifest->UpdateBundleData(bundle);
         if (newVersion) manifest->Version = *newVersion;
@@ -53,10 +107,10 @@ struct ManifestWriteBehind::State {
       } catch (const std::exception& failed) {
         error = failed.what();
       }
-      if (error) {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::move(error);
-      }
+      const auto took = std::chrono::steady_clock::now() - start;
+      std::lock_guard lock(mutex);
+      if (error && !failure) failure = std::move(error);
+      notBefore = std::chrono::steady_clock::now() + std::min<std::chrono::steady_clock::duration>(3 * took, kLongestPause);
     }
   }
 };
@@ -69,10 +123,11 @@ ManifestWriteBehind::ManifestWriteBehind(std::shared_ptr<BundleManifest> manifes
 
 ManifestWriteBehind::~ManifestWriteBehind() = default;
 
-void ManifestWriteBehind::Record(std::shared_ptr<Bundle> bundle) {
+void ManifestWriteBehind::Record(std::shared_ptr<Bundle> bundle, std::filesystem::path file) {
   {
     std::lock_guard lock(m_state->mutex);
     m_state->records.push_back(std::move(bundle));
+    m_state->stored.push_back(std::move(file));
   }
   Schedule();
 }

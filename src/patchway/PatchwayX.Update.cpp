@@ -4,17 +4,19 @@
 //   StartPatchway      the run, a routine started through BeginCoroutine
 //   GetLocalManifest   the persisted manifest, else the in-package one, else null
 //
-// Bundles are streamed into a temporary file beside their final name and renamed into place
-// once complete and flushed; the persisted manifest is replaced atomically behind the run
-// (ManifestWriteBehind). A run killed at any moment leaves only complete bundle files, a
-// complete manifest that lists no more than what is on disk, and temporaries that the next run
-// removes, so the next run finishes the update.
+// Bundles are streamed into a temporary beside their final name and renamed into place once
+// complete; ManifestWriteBehind then flushes them and replaces the persisted manifest
+// atomically, behind the run. A run killed at any moment leaves only complete bundle files, a
+// complete manifest that lists no more than what is safely on disk, and temporaries that the
+// next run removes, so the next run finishes the update.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -103,7 +105,12 @@ std::optional<pid_t> TemporaryOwner(std::string_view fileName) {
 }
 
 std::string BundleNameProblem(const std::optional<std::string>& name) {
-  const auto quoted = [&] { return "\"" + name.value_or("") + "\""; };
+  const auto quoted = [&] {
+    std::string out(1, '"');  // appended, not "\"" + name: g++ 12 -O3 warns falsely on that
+    out += name.value_or("");
+    out += '"';
+    return out;
+  };
   if (!name || name->empty()) return "\"\" (empty)";
   const std::string& text = *name;
   if (text.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) return quoted();
@@ -146,6 +153,54 @@ fs::path DownloadTemporary(const fs::path& folder, const std::string& bundleName
   return folder / ("." + bundleName + ".tmp-" + std::to_string(::getpid()) + "-f" +
                    std::to_string(g_downloadCounter.fetch_add(1)));
 }
+
+// Streams a bundle into its temporary. It does not flush: ManifestWriteBehind makes the stored
+// files durable, a whole batch at once, before the manifest lists them. A failed request
+// removes the file.
+class BundleFileSink final : public platform::BodySink {
+ public:
+  explicit BundleFileSink(fs::path path) : m_path(std::move(path)) {}
+  ~BundleFileSink() override {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  BundleFileSink(const BundleFileSink&) = delete;
+  BundleFileSink& operator=(const BundleFileSink&) = delete;
+
+  bool write(const char* bytes, std::size_t size) override {
+    if (!open()) return false;
+    while (size > 0) {
+      const ssize_t n = ::write(m_fd, bytes, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return fail("Cannot write");
+      bytes += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  bool close(bool success) override {
+    bool kept = success && open();
+    if (m_fd >= 0 && ::close(m_fd) != 0 && kept) kept = fail("Cannot write");
+    m_fd = -1;
+    if (!kept) platform::Files::remove(m_path);
+    return kept || !success;
+  }
+  std::string failure() const override { return m_failure; }
+
+ private:
+  bool open() {
+    if (m_fd >= 0) return true;
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return m_fd >= 0 || fail("Cannot create");
+  }
+  bool fail(const std::string& what) {
+    m_failure = what + " " + m_path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+
+  fs::path m_path;
+  int m_fd = -1;
+  std::string m_failure;
+};
 
 // The visual, and whether it still exists when it is an engine object.
 class VisualHandle {
@@ -325,8 +380,8 @@ platform::Routine PatchwayX::StartPatchway(IPatchwayVisual* visual) {
   for (const auto& bundle : listed) {
     const std::string& name = *bundle->BundleName;
     const fs::path temporary = DownloadTemporary(folder, name);
-    auto sink = std::make_unique<platform::FileSink>(temporary);
-    const platform::FileSink* sinkView = sink.get();
+    auto sink = std::make_unique<BundleFileSink>(temporary);
+    const BundleFileSink* sinkView = sink.get();
     auto request = WebRequest::get(BundleDownloadUrl(*bundle), std::move(sink));
     request->send();
     while (!request->isDone()) {
@@ -347,7 +402,7 @@ platform::Routine PatchwayX::StartPatchway(IPatchwayVisual* visual) {
         platform::Files::remove(temporary);
         problem = writeProblem("cannot store " + name + ": " + error.message());
       } else {
-        writer.Record(bundle);
+        writer.Record(bundle, folder / name);
       }
     }
     request.reset();

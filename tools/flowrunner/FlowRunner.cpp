@@ -4,15 +4,18 @@
 //
 //   hide | state N | version LOCAL REMOTE | confirm TOTAL | progress DONE TOTAL | error MSG
 //
-// (progress only when it changed; line breaks in MSG written as "\n"). The last line is
-// "complete", "error" or "declined"; exit 0, 1 or 2 (3: bad command line or time bound reached).
+// (progress only when it changed; line breaks in MSG written as "\n"), then "peak-rss-kb N" and
+// "manifest-writes N" for measurements. The last line is "complete", "error" or "declined";
+// exit 0, 1 or 2 (3: bad command line or time bound reached).
 // For the crash tests and the benchmark, which need the flow in a process of its own.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "patchway/ManifestWriteBehind.h"
@@ -117,6 +120,13 @@ int main(int argc, char** argv) {
   }
   const Outcome outcome = visual.outcome;
   platform::Engine::reset();
+  // Peak memory of this process (VmHWM: of this program's own address space, unlike the
+  // rusage of a spawned child, which starts from its parent's).
+  {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmHWM:", 0) == 0) std::printf("peak-rss-kb %lld\n", std::atoll(line.c_str() + 6));
+  }
   std::printf("manifest-writes %llu\n",
               static_cast<unsigned long long>(Patchway::Runtime::ManifestWriteBehind::WritesDone()));
   switch (outcome) {
