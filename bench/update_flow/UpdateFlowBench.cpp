@@ -4,13 +4,13 @@
 //   BM_Flow/N         vexil-flowrunner syncs N bundles of 100 KB into an empty folder
 //   BM_Curl/N         curl fetches the same N files into an empty folder
 //   BM_FlowBig        one 100 MB bundle
-//   BM_FlowNothing    a run with nothing to fetch: the runner's own footprint
+//   BM_FlowNothing/N  a run of the same manifests with nothing to fetch (0: the 100 MB release)
 //   BM_ManifestWrite/N  one atomic rewrite of a local manifest of N entries (what a synchronous
 //                     rewrite after every bundle would cost per bundle)
 //
 // Each flow and curl run is a child process; the flow runner reports its own peak memory
 // (peak_MB). Printed at the end: curl's time over the flow's, how the flow's time grows with N,
-// peak memory over the no-op run, and what rewriting the manifest in line after every bundle
+// peak memory beside runs with nothing to fetch, and what rewriting the manifest in line after every bundle
 // would have added.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -244,12 +244,16 @@ void BM_FlowBig(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBigSize));
 }
 
+// A run that finds everything present (the folder synced once beforehand): what the runner and
+// the release's manifests cost without any download. Arg 0 is the 100 MB release.
 void BM_FlowNothing(benchmark::State& state) {
-  const fs::path persistent = site().work.path() / "nothing";
-  runFlow("big", persistent);  // the bundle is there afterwards: later runs list nothing
+  const int n = static_cast<int>(state.range(0));
+  const std::string sub = n == 0 ? "big" : "n" + std::to_string(n);
+  const fs::path persistent = site().work.path() / ("nothing" + sub);
+  runFlow(sub, persistent);  // everything is there afterwards: later runs list nothing
   double peak = 0;
   for (auto _ : state) {
-    const ChildRun run = runFlow("big", persistent, true);
+    const ChildRun run = runFlow(sub, persistent, true);
     if (run.exitCode != 0 || run.output.find("confirm") != std::string::npos) {
       state.SkipWithError("the no-op run was not one");
       return;
@@ -278,7 +282,7 @@ BENCHMARK(BM_Flow)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Repetitions(3
 BENCHMARK(BM_Curl)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowBig)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FlowNothing)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowNothing)->Arg(0)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManifestWrite)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time and peak memory for the summary.
@@ -326,16 +330,17 @@ int main(int argc, char** argv) {
   if (t500 > 0 && t2000 > 0 && t8000 > 0)
     std::printf("flow time growth: 500 -> 2000 bundles x%.2f, 2000 -> 8000 x%.2f (linear: x4.00)\n", t2000 / t500,
                 t8000 / t2000);
-  const double base = reporter.peak("BM_FlowNothing");
-  if (base > 0) {
-    for (int n : {500, 2000, 8000})
-      std::printf("peak memory, %d bundles: %.1f MB (%.1f MB over the no-op run)\n", n,
-                  reporter.peak("BM_Flow/" + std::to_string(n)),
-                  reporter.peak("BM_Flow/" + std::to_string(n)) - base);
-    const double big = reporter.peak("BM_FlowBig");
-    std::printf("peak memory, one 100 MB bundle: %.1f MB (%.1f MB over the no-op run of %.1f MB; %.2f x the bundle)\n",
-                big, big - base, base, (big - base) / 100.0);
+  for (int n : {500, 2000, 8000}) {
+    const double peak = reporter.peak("BM_Flow/" + std::to_string(n));
+    const double idle = reporter.peak("BM_FlowNothing/" + std::to_string(n));
+    if (peak > 0 && idle > 0)
+      std::printf("peak memory, %d bundles: %.1f MB; a run of the same manifests with nothing to fetch: %.1f MB\n", n,
+                  peak, idle);
   }
+  const double big = reporter.peak("BM_FlowBig"), bigIdle = reporter.peak("BM_FlowNothing/0");
+  if (big > 0 && bigIdle > 0)
+    std::printf("peak memory, one 100 MB bundle: %.1f MB, %.1f MB over a run with nothing to fetch (%.2f x the bundle)\n",
+                big, big - bigIdle, (big - bigIdle) / 100.0);
   for (int n : {500, 2000, 8000}) {
     const double write = reporter.time("BM_ManifestWrite/" + std::to_string(n));
     if (write > 0)
