@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "common/RatioReporter.h"
 #include "patchway/Bundle.h"
 #include "patchway/BundleManager.h"
 #include "patchway/BundleManifest.h"
@@ -20,6 +19,7 @@
 #include "platform/core/Asset.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/Files.h"
+#include "platform_net/DevServerFixture.h"
 
 namespace Patchway::Runtime {
 // Makes a manager the live one, as the update flow does.
@@ -36,18 +36,12 @@ namespace fs = std::filesystem;
 constexpr int kEntries = 50000;
 constexpr int kDepth = 10;
 
+// The app folders in a temporary folder.
 struct Folder {
-  fs::path path;
+  devtest::TempFolder root;
   Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vexil-bench-manager-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-    platform::AppFolders::setPersistentDataPath(path / "persistent");
-    platform::AppFolders::setPackageAssetsPath(path / "package");
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
+    platform::AppFolders::setPersistentDataPath(root.path() / "persistent");
+    platform::AppFolders::setPackageAssetsPath(root.path() / "package");
   }
 };
 
@@ -151,32 +145,17 @@ BENCHMARK(BM_Baseline_ManifestFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAsset10Deep)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_Baseline_BundleLoadAsset)->Unit(benchmark::kNanosecond);
 
-// Keeps each run's real time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) m_time[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    ratio("construction (50,000 entries) / manifest FromJson", "BM_Construct50k", "BM_Baseline_ManifestFromJson");
-    ratio("LoadAsset, 10-deep chain / bundle loadAsset", "BM_LoadAsset10Deep", "BM_Baseline_BundleLoadAsset");
-  }
-
- private:
-  void ratio(const char* label, const std::string& run, const std::string& base) {
-    if (m_time.contains(run) && m_time.contains(base) && m_time[base] > 0)
-      std::printf("%s: ratio %.2f\n", label, m_time[run] / m_time[base]);
-  }
-  std::map<std::string, double> m_time;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  vexil_bench::RatioReporter reporter([](const vexil_bench::RatioReporter& r) {
+    auto print = [&](const char* label, const char* run, const char* base) {
+      if (const auto ratio = r.ratio(run, base)) std::printf("%s: ratio %.2f\n", label, *ratio);
+    };
+    print("construction (50,000 entries) / manifest FromJson", "BM_Construct50k", "BM_Baseline_ManifestFromJson");
+    print("LoadAsset, 10-deep chain / bundle loadAsset", "BM_LoadAsset10Deep", "BM_Baseline_BundleLoadAsset");
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

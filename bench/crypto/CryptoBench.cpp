@@ -7,20 +7,19 @@
 // shows what the wrapper and the file read cost.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/CommandLine.h"
+#include "common/RatioReporter.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Md5.h"
+#include "platform_net/DevServerFixture.h"
 
 namespace {
 
@@ -33,16 +32,14 @@ constexpr std::size_t kFileSize = 1024 * 1024;
 const Bytes kKey = {'B', 'e', 'n', 'c', 'h', 'K', 'e', 'y', '1', '6', 'b', 'y', 't', 'e', 's', '!'};
 
 struct Fixture {
-  fs::path folder;
+  devtest::TempFolder root;
+  fs::path folder = root.path();
   std::vector<fs::path> plain;
   std::vector<fs::path> encrypted;
   std::string plainList;      // the plain files, space-separated, for md5sum
   std::string keyHex;
 
-  Fixture() {
-    std::string pattern = (fs::temp_directory_path() / "vexil-bench-crypto-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder = pattern;
+  Fixture() : keyHex(vexil_bench::hexOf(kKey)) {
     std::mt19937_64 random(20240601);
     for (int i = 0; i < kFiles; ++i) {
       Bytes data(kFileSize);
@@ -53,13 +50,7 @@ struct Fixture {
       write(encrypted.back(), platform::Aes::encrypt(data, kKey));
       plainList += " '" + plain.back().string() + "'";
     }
-    static constexpr char digits[] = "0123456789abcdef";
-    for (auto b : kKey) {
-      keyHex += digits[b >> 4];
-      keyHex += digits[b & 15];
-    }
   }
-  ~Fixture() { fs::remove_all(folder); }
 
   static void write(const fs::path& path, const Bytes& data) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
@@ -78,10 +69,6 @@ Fixture& fixture() {
   return f;
 }
 
-void run(const std::string& command, benchmark::State& state) {
-  if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
-}
-
 void BM_Md5Files(benchmark::State& state) {
   auto& f = fixture();
   platform::Md5 md5;
@@ -97,7 +84,7 @@ void BM_Md5Files(benchmark::State& state) {
 void BM_Baseline_Md5sum(benchmark::State& state) {
   auto& f = fixture();
   const std::string command = "md5sum" + f.plainList + " > /dev/null";
-  for (auto _ : state) run(command, state);
+  for (auto _ : state) vexil_bench::runCommand(command, state);
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
 }
 
@@ -119,7 +106,7 @@ void BM_Baseline_OpensslEnc(benchmark::State& state) {
     if (!command.empty()) command += " && ";
     command += "openssl enc -d -aes-128-ecb -K " + f.keyHex + " -in '" + path.string() + "' -out /dev/null";
   }
-  for (auto _ : state) run(command, state);
+  for (auto _ : state) vexil_bench::runCommand(command, state);
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
 }
 
@@ -136,7 +123,7 @@ void BM_Baseline_OpensslEncOneProcess(benchmark::State& state) {
     }
   }
   const std::string command = "openssl enc -d -aes-128-ecb -K " + f.keyHex + " -in '" + all.string() + "' -out /dev/null";
-  for (auto _ : state) run(command, state);
+  for (auto _ : state) vexil_bench::runCommand(command, state);
   state.SetBytesProcessed(state.iterations() * kFiles * static_cast<std::int64_t>(kFileSize));
 }
 
@@ -169,37 +156,19 @@ BENCHMARK(BM_Baseline_OpensslEnc)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Baseline_OpensslEncOneProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Baseline_EvpDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's time per iteration and prints the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) m_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("%d files of %zu bytes\n", kFiles, kFileSize);
-    ratio("MD5: Md5 / md5sum", "BM_Md5Files", "BM_Baseline_Md5sum");
-    ratio("AES-128-ECB decrypt: Aes / openssl enc", "BM_AesDecryptFiles", "BM_Baseline_OpensslEnc");
-    ratio("AES-128-ECB decrypt: Aes / one openssl enc over all 20", "BM_AesDecryptFiles",
-          "BM_Baseline_OpensslEncOneProcess");
-    ratio("AES-128-ECB decrypt: Aes (with file read) / raw EVP in memory", "BM_AesDecryptFiles", "BM_Baseline_EvpDirect");
-  }
-
- private:
-  void ratio(const char* label, const std::string& run, const std::string& base) {
-    if (m_ms.contains(run) && m_ms.contains(base) && m_ms[base] > 0) {
-      std::printf("%s: %.2f ms vs %.2f ms, ratio %.2f\n", label, m_ms[run], m_ms[base], m_ms[run] / m_ms[base]);
-    }
-  }
-  std::map<std::string, double> m_ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  vexil_bench::RatioReporter reporter([](const vexil_bench::RatioReporter& r) {
+    std::printf("%d files of %zu bytes\n", kFiles, kFileSize);
+    r.printRatio("MD5: Md5 / md5sum", "BM_Md5Files", "BM_Baseline_Md5sum");
+    r.printRatio("AES-128-ECB decrypt: Aes / openssl enc", "BM_AesDecryptFiles", "BM_Baseline_OpensslEnc");
+    r.printRatio("AES-128-ECB decrypt: Aes / one openssl enc over all 20", "BM_AesDecryptFiles",
+                 "BM_Baseline_OpensslEncOneProcess");
+    r.printRatio("AES-128-ECB decrypt: Aes (with file read) / raw EVP in memory", "BM_AesDecryptFiles",
+                 "BM_Baseline_EvpDirect");
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

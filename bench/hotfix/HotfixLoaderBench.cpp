@@ -12,19 +12,20 @@
 #include <boost/json.hpp>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/CommandLine.h"
+#include "common/RatioReporter.h"
 #include "framework/RegisterTypes.h"
 #include "hotfix/CryptoMgr.h"
 #include "hotfix/ProcedureLoadHotfix.h"
 #include "hotfix/RegisterTypes.h"
+#include "hotfix_loader/LoaderTestAccess.h"
 #include "launcher/base/NativeScreensRegister.h"
 #include "patchway/BundleManager.h"
 #include "patchway/BundleManifest.h"
@@ -46,24 +47,6 @@
 #include "platform_net/DevServerFixture.h"
 #include "publish/Publisher.h"
 #include "vexil/BuildSettings.h"
-
-namespace Patchway::Runtime {
-class PatchwayXTestAccess {
- public:
-  static void setDownloadURL(std::string url) { PatchwayX::s_downloadURL = std::move(url); }
-  static void setLocalManifest(std::shared_ptr<BundleManifest> manifest) { PatchwayX::s_localManifest = std::move(manifest); }
-  static void setBundleMgr(std::shared_ptr<BundleManager> manager) { PatchwayX::s_bundleMgr = std::move(manager); }
-  static void setSetting(PatchwaySetting* setting) { PatchwayX::s_setting = platform::Ref<PatchwaySetting>(setting); }
-};
-}  // namespace Patchway::Runtime
-
-namespace Game {
-class ProcedureLoadHotfixTestAccess {
- public:
-  static platform::Task<> run() { return ProcedureLoadHotfix::PrepareHotfixDll(); }
-  static platform::Task<ProcedureLoadHotfix::DllList> checkLocal() { return ProcedureLoadHotfix::CheckLocalHotfixMD5(); }
-};
-}  // namespace Game
 
 namespace {
 
@@ -245,10 +228,6 @@ Fixture& fixture() {
   return *f;
 }
 
-void runCommand(const std::string& command, benchmark::State& state) {
-  if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
-}
-
 platform::Task<std::size_t> readAll(const std::vector<fs::path>& files, const Bytes* key) {
   std::size_t total = 0;
   for (const auto& file : files) {
@@ -277,7 +256,7 @@ void BM_LoaderHashing(benchmark::State& state) {
 void BM_Baseline_Md5sum(benchmark::State& state) {
   auto& f = fixture();
   const std::string command = "md5sum" + f.storedList + " > /dev/null";
-  for (auto _ : state) runCommand(command, state);
+  for (auto _ : state) vexil_bench::runCommand(command, state);
   state.SetBytesProcessed(state.iterations() * kModules * static_cast<std::int64_t>(kModuleSize));
 }
 
@@ -303,15 +282,13 @@ void BM_LoaderDecrypt(benchmark::State& state) {
 
 void BM_Baseline_OpensslDecrypt(benchmark::State& state) {
   auto& f = fixture();
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string keyHex;
-  for (auto b : kBenchKey) keyHex += {digits[b >> 4], digits[b & 15]};
+  const std::string keyHex = vexil_bench::hexOf(kBenchKey);
   std::string command;
   for (const auto& path : f.benchCipher) {
     if (!command.empty()) command += " && ";
     command += "openssl enc -d -aes-128-ecb -K " + keyHex + " -in '" + path.string() + "' -out /dev/null";
   }
-  for (auto _ : state) runCommand(command, state);
+  for (auto _ : state) vexil_bench::runCommand(command, state);
   state.SetBytesProcessed(state.iterations() * kModules * static_cast<std::int64_t>(kModuleSize));
 }
 
@@ -343,38 +320,19 @@ BENCHMARK(BM_LoaderDecrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Baseline_OpensslDecrypt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WarmStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// Keeps each run's time per iteration and prints ratios and shares at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) m_ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("%d stored modules of %zu bytes; warm start with a %d-bundle manager\n", kModules, kModuleSize, kBundles);
-    ratio("MD5 pass: CheckLocalHotfixMD5 / md5sum", "BM_LoaderHashing", "BM_Baseline_Md5sum");
-    ratio("Decrypt: file:// read + CryptoMgr::AesDecrypt / openssl enc -d", "BM_LoaderDecrypt",
-          "BM_Baseline_OpensslDecrypt");
-    ratio("Warm start share of the hashing pass", "BM_LoaderHashing", "BM_WarmStart");
-    ratio("Warm start share of the loading stages' reads", "BM_LoaderReads", "BM_WarmStart");
-  }
-
- private:
-  void ratio(const char* label, const std::string& run, const std::string& base) {
-    if (m_ms.contains(run) && m_ms.contains(base) && m_ms[base] > 0) {
-      std::printf("%s: %.2f ms vs %.2f ms, ratio %.2f\n", label, m_ms[run], m_ms[base], m_ms[run] / m_ms[base]);
-    }
-  }
-  std::map<std::string, double> m_ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  vexil_bench::RatioReporter reporter([](const vexil_bench::RatioReporter& r) {
+    std::printf("%d stored modules of %zu bytes; warm start with a %d-bundle manager\n", kModules, kModuleSize, kBundles);
+    r.printRatio("MD5 pass: CheckLocalHotfixMD5 / md5sum", "BM_LoaderHashing", "BM_Baseline_Md5sum");
+    r.printRatio("Decrypt: file:// read + CryptoMgr::AesDecrypt / openssl enc -d", "BM_LoaderDecrypt",
+                 "BM_Baseline_OpensslDecrypt");
+    r.printRatio("Warm start share of the hashing pass", "BM_LoaderHashing", "BM_WarmStart");
+    r.printRatio("Warm start share of the loading stages' reads", "BM_LoaderReads", "BM_WarmStart");
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

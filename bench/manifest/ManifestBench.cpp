@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "common/RatioReporter.h"
 #include "patchway/BundleManifest.h"
 
 namespace {
@@ -68,33 +69,15 @@ BENCHMARK(BM_Baseline_BoostParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_BoostSerialize)->Unit(benchmark::kMillisecond);
 
-// Collects the real time per iteration of each run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("manifest text: %zu bytes, %d entries\n", manifestText().size(), kEntries);
-    ratio("FromJson / Boost.JSON parse", "BM_FromJson", "BM_Baseline_BoostParse");
-    ratio("ToJson / Boost.JSON serialize", "BM_ToJson", "BM_Baseline_BoostSerialize");
-  }
-
- private:
-  void ratio(const char* label, const std::string& run, const std::string& base) {
-    if (m_ms.contains(run) && m_ms.contains(base) && m_ms[base] > 0)
-      std::printf("%s: %.2f ms vs %.2f ms, ratio %.2f\n", label, m_ms[run], m_ms[base], m_ms[run] / m_ms[base]);
-  }
-  std::map<std::string, double> m_ms;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  vexil_bench::RatioReporter reporter([](const vexil_bench::RatioReporter& r) {
+    std::printf("manifest text: %zu bytes, %d entries\n", manifestText().size(), kEntries);
+    r.printRatio("FromJson / Boost.JSON parse", "BM_FromJson", "BM_Baseline_BoostParse");
+    r.printRatio("ToJson / Boost.JSON serialize", "BM_ToJson", "BM_Baseline_BoostSerialize");
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -7,13 +7,14 @@
 
 #include <cstdio>
 #include <deque>
-#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/RatioReporter.h"
 #include "platform/net/WebRequest.h"
 #include "platform_net/DevServerFixture.h"
 
@@ -129,37 +130,19 @@ BENCHMARK(BM_Small_CurlCli)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRe
 BENCHMARK(BM_Large_WebRequest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Large_CurlCli)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// Keeps each benchmark's real time per iteration, for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> seconds;
-};
-
-void printRatio(const RatioReporter& reporter, const std::string& baseline, const std::string& ours) {
-  auto find = [&](const std::string& prefix) -> double {
-    for (const auto& [name, time] : reporter.seconds)
-      if (name.rfind(prefix, 0) == 0 && (name.size() == prefix.size() || name[prefix.size()] == '/')) return time;
-    return 0;
-  };
-  double base = find(baseline), mine = find(ours);
-  if (base > 0 && mine > 0) std::printf("%s / %s = %.2f\n", baseline.c_str(), ours.c_str(), base / mine);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   site();  // build the files and start the server outside the timed loops
-  RatioReporter reporter;
+  vexil_bench::RatioReporter reporter([](const vexil_bench::RatioReporter& r) {
+    for (const auto& [baseline, ours] : {std::pair{"BM_Small_CurlCli", "BM_Small_WebRequest"},
+                                         std::pair{"BM_Small_CurlCli", "BM_Small_WebRequest32"},
+                                         std::pair{"BM_Large_CurlCli", "BM_Large_WebRequest"}}) {
+      if (const auto ratio = r.ratio(baseline, ours)) std::printf("%s / %s = %.2f\n", baseline, ours, *ratio);
+    }
+  });
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printRatio(reporter, "BM_Small_CurlCli", "BM_Small_WebRequest");
-  printRatio(reporter, "BM_Small_CurlCli", "BM_Small_WebRequest32");
-  printRatio(reporter, "BM_Large_CurlCli", "BM_Large_WebRequest");
   benchmark::Shutdown();
   return 0;
 }
