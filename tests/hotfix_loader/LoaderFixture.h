@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,6 +53,8 @@
 #include "platform/ui/Screen.h"
 #include "platform_net/DevServerFixture.h"
 #include "publish/Publisher.h"
+#include "support/LogRecorder.h"
+#include "support/Templates.h"
 #include "vexil/BuildSettings.h"
 
 namespace hotfixtest {
@@ -83,10 +84,7 @@ inline void writeBytes(const fs::path& path, const Bytes& bytes) {
 }
 inline void writeText(const fs::path& path, std::string_view text) { writeBytes(path, Bytes(text.begin(), text.end())); }
 
-struct LogLine {
-  platform::LogLevel level;
-  std::string message;
-};
+using testsupport::LogLine;
 
 // One module of the release under test.
 struct ReleaseModule {
@@ -110,17 +108,10 @@ class LoaderTest : public ::testing::Test {
     platform::AppFolders::configure(persistent(), package(), kSourceDir / "samples/package/Resources");
     platform::Screen::setResolution(1280, 720);
     loop = std::make_unique<platform::FrameLoop>(clock);
-    m_logId = platform::Log::addListener([this](const platform::LogEntry& entry) {
-      std::lock_guard lock(m_logMutex);
-      m_log.push_back({entry.level, std::string(entry.message)});
-    });
     // Every step of the run resumes in phase 4; what it shows is recorded right after.
     m_hook = platform::FrameLoop::addHook(platform::Phase::LateUpdate, [this] { recordMessage(); });
+    m_log.emplace();
 
-    {
-      std::lock_guard lock(m_logMutex);
-      m_log.clear();
-    }
     // Kept across the launch scene's load, so what they show after the hand-over is readable.
     instantiate("NativeUI/NativeUpdateUI")->keepAcrossSceneLoads();
     instantiate("NativeUI/StartBMG")->keepAcrossSceneLoads();
@@ -135,17 +126,13 @@ class LoaderTest : public ::testing::Test {
     PatchwayXTestAccess::setLocalManifest(nullptr);
     PatchwayXTestAccess::setSetting(nullptr);
     platform::FrameLoop::removeHook(m_hook);
-    platform::Log::removeListener(m_logId);
+    m_log.reset();
     platform::AssetBundle::unloadAll(true);
     platform::Engine::reset();
     loop.reset();
   }
 
-  static platform::SceneObject* instantiate(const std::string& name) {
-    auto* found = platform::Resources::load<platform::ObjectTemplate>(name);
-    if (found == nullptr) throw std::runtime_error("no template " + name);
-    return found->instantiate();
-  }
+  static platform::SceneObject* instantiate(const std::string& name) { return testsupport::instantiate(name); }
 
   // ---- the release --------------------------------------------------------------------
   fs::path content() const { return m_root.path() / "content"; }
@@ -270,15 +257,9 @@ class LoaderTest : public ::testing::Test {
   }
   platform::DialogView dialog() const { return NativeUpdateUI::Instance()->_confirmUI->dialogView(); }
 
-  std::vector<LogLine> log() const {
-    std::lock_guard lock(m_logMutex);
-    return m_log;
-  }
+  std::vector<LogLine> log() const { return m_log->all(); }
   std::vector<std::string> lines(platform::LogLevel level, std::string_view prefix = "") const {
-    std::vector<std::string> found;
-    for (const auto& line : log())
-      if (line.level == level && line.message.starts_with(prefix)) found.push_back(line.message);
-    return found;
+    return m_log->lines(level, prefix);
   }
   std::vector<std::string> errors() const { return lines(platform::LogLevel::Error); }
   std::size_t count(std::string_view text) const {
@@ -317,10 +298,8 @@ class LoaderTest : public ::testing::Test {
   }
 
   devtest::TempFolder m_root;
-  platform::Log::ListenerId m_logId = 0;
+  std::optional<testsupport::LogRecorder> m_log;
   platform::FrameLoop::HookId m_hook{};
-  mutable std::mutex m_logMutex;
-  std::vector<LogLine> m_log;
   std::vector<std::string> m_messages;
 };
 

@@ -26,15 +26,14 @@
 #include "patchway/RegisterTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/ObjectTemplate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/io/AppFolders.h"
 #include "platform/io/Preferences.h"
-#include "platform/io/Resources.h"
 #include "platform/types/TypeRegistry.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/Screen.h"
 #include "sdk/RegisterTypes.h"
+#include "support/Templates.h"
 #include "vexil/BuildSettings.h"
 
 namespace version_test {
@@ -78,11 +77,7 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
-platform::SceneObject* instantiate(const std::string& name) {
-  auto* found = platform::Resources::load<platform::ObjectTemplate>(name);
-  if (found == nullptr) throw std::runtime_error("no template " + name);
-  return found->instantiate();
-}
+using testsupport::instantiate;
 
 }  // namespace
 
@@ -118,14 +113,7 @@ void VersionCheckTest::SetUp() {
   platform::AppFolders::configure(folder.path() / "data", folder.path() / "Assets", folder.path() / "Resources");
   platform::Screen::setResolution(1280, 720);
   writeChannelType(0);
-  {
-    std::lock_guard lock(m_logMutex);
-    m_log.clear();
-  }
-  m_listener = platform::Log::addListener([this](const platform::LogEntry& entry) {
-    std::lock_guard lock(m_logMutex);
-    m_log.push_back({entry.level, std::string(entry.message)});
-  });
+  m_log.emplace();
   m_clock = std::make_shared<platform::ManualClock>();
   m_loop = std::make_unique<platform::FrameLoop>(m_clock);
 }
@@ -136,7 +124,7 @@ void VersionCheckTest::TearDown() {
   Vexil::ComponentRegistry::Clear();
   Game::AppEntry::PkgConfig(nullptr);
   platform::Preferences::close();
-  platform::Log::removeListener(m_listener);
+  m_log.reset();
 }
 
 void VersionCheckTest::freshCase() {
@@ -199,16 +187,10 @@ std::string VersionCheckTest::currentProcedure() const {
 }
 
 std::vector<std::string> VersionCheckTest::lines(platform::LogLevel level, const std::string& prefix) const {
-  std::vector<std::string> found;
-  for (const LogLine& line : logLines())
-    if (line.level == level && line.message.starts_with(prefix)) found.push_back(line.message);
-  return found;
+  return m_log->lines(level, prefix);
 }
 
-std::vector<LogLine> VersionCheckTest::logLines() const {
-  std::lock_guard lock(m_logMutex);
-  return m_log;
-}
+std::vector<LogLine> VersionCheckTest::logLines() const { return m_log->all(); }
 
 platform::DialogView VersionCheckTest::dialog() const { return NativeUpdateUI::Instance()->_confirmUI->dialogView(); }
 

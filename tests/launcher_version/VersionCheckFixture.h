@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/DialogView.h"
 #include "platform_net/DevServerFixture.h"
+#include "support/LogRecorder.h"
 
 namespace version_test {
 
@@ -30,10 +30,7 @@ namespace fs = std::filesystem;
 fs::path samplePackage();
 fs::path sampleReplies(const std::string& set);
 
-struct LogLine {
-  platform::LogLevel level;
-  std::string message;
-};
+using testsupport::LogLine;
 
 // A loopback port that refuses connections for as long as the object lives (bound, not listening).
 class RefusedPort {
@@ -98,9 +95,7 @@ class VersionCheckTest : public ::testing::Test {
  private:
   std::shared_ptr<platform::ManualClock> m_clock;
   std::unique_ptr<platform::FrameLoop> m_loop;
-  platform::Log::ListenerId m_listener = 0;
-  mutable std::mutex m_logMutex;
-  std::vector<LogLine> m_log;
+  std::optional<testsupport::LogRecorder> m_log;
   int m_replySets = 0;
 };
 
