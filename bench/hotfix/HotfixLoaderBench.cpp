@@ -35,17 +35,16 @@
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/core/ObjectTemplate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/crypto/Aes.h"
 #include "platform/io/AppFolders.h"
-#include "platform/io/Resources.h"
 #include "platform/net/WebRequest.h"
 #include "platform/runtime/MetadataImage.h"
 #include "platform/runtime/SupplementaryMetadata.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform_net/DevServerFixture.h"
 #include "publish/Publisher.h"
+#include "support/Templates.h"
 #include "vexil/BuildSettings.h"
 
 namespace {
@@ -133,7 +132,7 @@ struct Fixture {
     Game::RegisterHotfixTypes();
     loop = std::make_unique<platform::FrameLoop>(clock);
     for (const char* name : {"NativeUI/NativeUpdateUI", "NativeUI/StartBMG"})
-      platform::Resources::load<platform::ObjectTemplate>(name)->instantiate()->keepAcrossSceneLoads();
+      testsupport::instantiate(name)->keepAcrossSceneLoads();
 
     // The release: the sample bundles, 19 metadata modules and the game module, 1 MB each.
     const fs::path content = root.path() / "content";

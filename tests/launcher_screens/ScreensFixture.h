@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,12 +19,12 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/core/ObjectTemplate.h"
 #include "platform/core/SceneObject.h"
 #include "platform/io/AppFolders.h"
-#include "platform/io/Resources.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/Screen.h"
+#include "platform_net/DevServerFixture.h"
+#include "support/Templates.h"
 #include "vexil/BuildSettings.h"
 
 namespace screens_test {
@@ -33,23 +32,6 @@ namespace screens_test {
 namespace fs = std::filesystem;
 
 inline const fs::path kSampleResources = fs::path(vexil::build::kSourceDir) / "samples/package/Resources";
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vexil-screens-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
 
 class ScreensTest : public ::testing::Test {
  protected:
@@ -70,11 +52,7 @@ class ScreensTest : public ::testing::Test {
   }
 
   // Instantiates the sample package's template "NativeUI/<name>" and returns its root.
-  static platform::SceneObject* instantiate(const std::string& name) {
-    auto* found = platform::Resources::load<platform::ObjectTemplate>("NativeUI/" + name);
-    if (found == nullptr) throw std::runtime_error("no template NativeUI/" + name);
-    return found->instantiate();
-  }
+  static platform::SceneObject* instantiate(const std::string& name) { return testsupport::instantiate("NativeUI/" + name); }
 
   // The update screen of the sample package.
   NativeUpdateUI& updateScreen() {
@@ -88,7 +66,7 @@ class ScreensTest : public ::testing::Test {
   Game::NativeConfirmUI& dialog() { return *updateScreen()._confirmUI; }
   bool dialogShown() { return dialog().sceneObject()->activeSelf(); }
 
-  TempFolder folder;
+  devtest::TempFolder folder;
   std::shared_ptr<platform::ManualClock> clock;
   platform::FrameLoop loop;
 

@@ -2,7 +2,6 @@
 // platform folder names, the routine host on "[PATCHWAY_COR_SUPPORT]", the settings-loaded
 // event (also added to and removed from other threads) and the silent log hooks.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "platform/json/Json.h"
 #include "platform/io/Resources.h"
 #include "platform/log/Log.h"
+#include "platform_net/DevServerFixture.h"
 #include "vexil/BuildSettings.h"
 
 namespace Patchway::Runtime {
@@ -47,23 +47,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSampleResources = fs::path(vexil::build::kSourceDir) / "samples/package/Resources";
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vexil-patchway-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-  }
-  const fs::path& path() const { return m_path; }
-
- private:
-  fs::path m_path;
-};
-
 class PatchwayXTest : public ::testing::Test {
  protected:
   PatchwayXTest() : clock(std::make_shared<platform::ManualClock>()), loop(clock) {
@@ -78,7 +61,7 @@ class PatchwayXTest : public ::testing::Test {
     loop.step();
   }
 
-  TempFolder folder;
+  devtest::TempFolder folder;
   std::shared_ptr<platform::ManualClock> clock;
   platform::FrameLoop loop;
 };
