@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/net/AddressText.h"
 #include "platform/net/HttpCarrier.h"
 #include "platform/net/NetworkThread.h"
 
@@ -13,16 +14,7 @@ namespace platform {
 namespace {
 
 bool isHttpAddress(const std::string& url) {
-  auto starts = [&](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return (starts("http://") && url.size() > 7) || (starts("https://") && url.size() > 8);
+  return (net::startsWithNoCase(url, "http://") && url.size() > 7) || (net::startsWithNoCase(url, "https://") && url.size() > 8);
 }
 
 struct Exchange {

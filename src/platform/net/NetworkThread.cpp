@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/AddressText.h"
 #include "platform/net/Carrier.h"
 #include "platform/net/FileCarrier.h"
 #include "platform/net/HttpCarrier.h"
@@ -16,16 +17,6 @@ namespace platform::net {
 namespace {
 
 std::atomic<NetworkThread*> running{nullptr};
-
-bool startsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 // Fails its transfer at start: the address names nothing we can carry.
 class UnsupportedCarrier final : public Carrier {
