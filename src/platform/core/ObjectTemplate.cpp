@@ -6,7 +6,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/io/Files.h"
-#include "platform/log/Log.h"
 
 namespace platform {
 
@@ -56,25 +55,13 @@ std::shared_ptr<InstantiateOperation> ObjectTemplate::instantiateAsync(SceneObje
 SceneObject* InstantiateOperation::result() const { return m_results.empty() ? nullptr : m_results.front(); }
 
 void InstantiateOperation::onCompleted(std::function<void(InstantiateOperation&)> handler) {
-  if (m_done) {
-    handler(*this);
-    return;
-  }
-  m_handlers.push_back(std::move(handler));
+  m_handlers.add(std::move(handler), *this, m_done);
 }
 
 void InstantiateOperation::finish(std::vector<SceneObject*> results) {
   m_results = std::move(results);
   m_done = true;
-  auto handlers = std::move(m_handlers);
-  m_handlers.clear();
-  for (auto& handler : handlers) {
-    try {
-      handler(*this);
-    } catch (const std::exception& error) {
-      Log::exception(error);
-    }
-  }
+  m_handlers.run(*this);
 }
 
 }  // namespace platform

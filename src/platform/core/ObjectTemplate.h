@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/CompletionHandlers.h"
 #include "platform/core/SceneData.h"
 #include "platform/routine/AsyncOperation.h"
 
@@ -60,7 +61,7 @@ class InstantiateOperation : public AsyncOperation {
  private:
   bool m_done = false;
   std::vector<SceneObject*> m_results;
-  std::vector<std::function<void(InstantiateOperation&)>> m_handlers;
+  CompletionHandlers<InstantiateOperation> m_handlers;
 };
 
 }  // namespace platform

@@ -49,26 +49,14 @@ std::unique_ptr<SceneData> PackageSceneSource::tryLoad(std::string_view path) {
 }
 
 void SceneLoadOperation::onCompleted(std::function<void(SceneLoadOperation&)> handler) {
-  if (m_done) {
-    handler(*this);
-    return;
-  }
-  m_handlers.push_back(std::move(handler));
+  m_handlers.add(std::move(handler), *this, m_done);
 }
 
 void SceneLoadOperation::finish(bool succeeded, Scene* scene) {
   m_done = true;
   m_succeeded = succeeded;
   m_scene = scene;
-  auto handlers = std::move(m_handlers);
-  m_handlers.clear();
-  for (auto& handler : handlers) {
-    try {
-      handler(*this);
-    } catch (const std::exception& error) {
-      Log::exception(error);
-    }
-  }
+  m_handlers.run(*this);
 }
 
 bool SceneManager::loadScene(std::string_view path) {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/CompletionHandlers.h"
 #include "platform/core/SceneData.h"
 #include "platform/routine/AsyncOperation.h"
 
@@ -88,7 +89,7 @@ class SceneLoadOperation : public AsyncOperation {
   bool m_done = false;
   bool m_succeeded = false;
   Scene* m_scene = nullptr;
-  std::vector<std::function<void(SceneLoadOperation&)>> m_handlers;
+  CompletionHandlers<SceneLoadOperation> m_handlers;
 };
 
 class SceneManager {
