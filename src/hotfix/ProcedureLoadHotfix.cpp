@@ -79,6 +79,21 @@ std::string Format(std::string_view pattern, std::string_view first, std::string
   return Replace(Replace(std::string(pattern), "{0}", first), "{1}", second);
 }
 
+// The module manifest. Valid JSON that is no object, or whose "DllInfos" is no list, is no
+// manifest: read leniently it would pass as one without modules, and the launch scene would
+// open without the game's code.
+ProcedureLoadHotfix::HotDllManifest ReadManifest(std::string_view text) {
+  const boost::json::value root = platform::parseJson(text);
+  const auto* object = root.if_object();
+  if (object == nullptr) throw platform::JsonError("the module manifest must be a JSON object");
+  if (const auto* infos = object->if_contains("DllInfos"); infos != nullptr && !infos->is_array() && !infos->is_null()) {
+    throw platform::JsonError("\"DllInfos\" must be an array");
+  }
+  ProcedureLoadHotfix::HotDllManifest manifest;
+  platform::JsonCodec<ProcedureLoadHotfix::HotDllManifest>::read(root, manifest, platform::JsonReadContext{});
+  return manifest;
+}
+
 }  // namespace
 
 // ---- records ------------------------------------------------------------------------------
@@ -209,7 +224,7 @@ platform::Task<ProcedureLoadHotfix::DownloadDllResult> ProcedureLoadHotfix::Down
 
   HotDllManifest manifest;
   try {
-    manifest = platform::fromJson<HotDllManifest>(manifestResponse->text());
+    manifest = ReadManifest(manifestResponse->text());
   } catch (const std::exception& error) {
     CDEBUG_LOG_ERROR(std::string("[Patchway]Read HotfixDll.Manifest Failed : ") + error.what());
     co_return failed;
@@ -325,7 +340,14 @@ void ProcedureLoadHotfix::StartAppDomain() {
     CDEBUG_LOG_ERROR("ProcedureLoadHotfix: no bundle manager, the launch scene cannot load");
     return;
   }
-  manager->LoadScene(std::string(kLaunchScenePath) + kSceneFileExtension);
+  const std::string path = std::string(kLaunchScenePath) + kSceneFileExtension;
+  // LoadScene passes a path no bundle holds to the package's silent log hook: say it here, or
+  // the start-up would stop on the loading text without a word.
+  if (manager->GetEntityByAssetPath(path) == nullptr) {
+    CDEBUG_LOG_ERROR("ProcedureLoadHotfix: no bundle holds the launch scene " + path);
+    return;
+  }
+  manager->LoadScene(path);
 }
 
 }  // namespace Game
