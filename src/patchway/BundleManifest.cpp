@@ -146,6 +146,9 @@ std::shared_ptr<BundleManifest> BundleManifest::FromJson(std::string_view json) 
         readBundle(item, *bundle, ctx);
         list.push_back(std::move(bundle));
       }
+    } else {
+      // Same reason as above: a list that is not a list must not read as "no bundles".
+      throw platform::JsonError("\"Bundles\" of a bundle manifest must be an array");
     }
   }
   return manifest;

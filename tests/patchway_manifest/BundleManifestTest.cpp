@@ -98,7 +98,8 @@ TEST(BundleManifestJson, MissingKeysKeepDefaultsAndExtraKeysAreIgnored) {
 }
 
 TEST(BundleManifestJson, MalformedTextRaises) {
-  for (const char* text : {"{", "not json", R"({"Version":"1",})", "{\"Bundles\":[{]}"}) {
+  for (const char* text : {"{", "not json", R"({"Version":"1",})", "{\"Bundles\":[{]}", "[]", "5",
+                           R"({"Bundles":"x"})", R"({"Bundles":{}})", R"({"Bundles":3})"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(BundleManifest::FromJson(text), platform::JsonError);
   }
