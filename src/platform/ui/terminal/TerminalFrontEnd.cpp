@@ -143,7 +143,9 @@ void TerminalFrontEnd::updateTexts(bool& capture) {
       return;
     }
     if (watch.shown && *watch.shown == text->text()) return;
+    const bool firstSight = !watch.shown;
     watch.shown = text->text();
+    if (firstSight && watch.shown->empty()) return;  // a text that appears empty has nothing to show yet
     printLine(watch.label + ": " + text->text());
     if (watch.capture) capture = true;
   };
