@@ -27,24 +27,7 @@
 #include "platform/log/Log.h"
 #include "platform_net/DevServerFixture.h"
 #include "publish/Publisher.h"
-
-namespace Patchway::Runtime {
-
-// Sets what the update flow would have set, and reads the pending-write table.
-class PatchwayXTestAccess {
- public:
-  static void setDownloadURL(std::string url) { PatchwayX::s_downloadURL = std::move(url); }
-  static void setLocalManifest(std::shared_ptr<BundleManifest> manifest) { PatchwayX::s_localManifest = std::move(manifest); }
-  static const std::shared_ptr<BundleManifest>& localManifest() { return PatchwayX::s_localManifest; }
-  static void setBundleMgr(std::shared_ptr<BundleManager> manager) { PatchwayX::s_bundleMgr = std::move(manager); }
-  static void setSetting(PatchwaySetting* setting) { PatchwayX::s_setting = platform::Ref<PatchwaySetting>(setting); }
-  static std::size_t pendingWrites() {
-    std::lock_guard lock(PatchwayX::m_prepareTasksLocker);
-    return PatchwayX::m_prepareTasks.size();
-  }
-};
-
-}  // namespace Patchway::Runtime
+#include "support/PatchwayXTestAccess.h"
 
 namespace mgrtest {
 
