@@ -7,9 +7,13 @@ namespace vexil_bench {
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    // A failed run's time is not a measurement; aggregates of repetitions are not runs.
-    if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-    m_runs[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.time_unit};
+    // A failed run's time is not a measurement. Of repetitions only the median counts: it comes
+    // after the repetitions' own runs and takes their place.
+    if (run.error_occurred) continue;
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+    Timing& timing = m_runs[run.run_name.str()];
+    timing = {run.GetAdjustedRealTime(), run.time_unit, {}};
+    for (const auto& [key, value] : run.counters) timing.counters[key] = value.value;
   }
 }
 
@@ -30,6 +34,13 @@ const RatioReporter::Timing* RatioReporter::find(std::string_view name) const {
 std::optional<double> RatioReporter::time(std::string_view name) const {
   const Timing* found = find(name);
   return found != nullptr ? std::optional<double>(found->time) : std::nullopt;
+}
+
+std::optional<double> RatioReporter::counter(std::string_view name, std::string_view counter) const {
+  const Timing* found = find(name);
+  if (found == nullptr) return std::nullopt;
+  const auto value = found->counters.find(counter);
+  return value != found->counters.end() ? std::optional<double>(value->second) : std::nullopt;
 }
 
 std::optional<double> RatioReporter::ratio(std::string_view run, std::string_view base) const {

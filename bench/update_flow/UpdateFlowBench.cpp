@@ -13,11 +13,7 @@
 // peak memory beside runs with nothing to fetch, and what rewriting the manifest in line after every bundle
 // would have added.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,15 +25,16 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/CommandLine.h"
+#include "common/RatioReporter.h"
 #include "patchway/Bundle.h"
 #include "patchway/BundleManifest.h"
 #include "platform_net/DevServerFixture.h"
 #include "vexil/BuildSettings.h"
-
-extern char** environ;
 
 namespace {
 
@@ -139,22 +136,11 @@ struct ChildRun {
 };
 
 ChildRun runChild(std::vector<std::string> args, const fs::path& outputFile) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ChildRun run;
+  fs::remove(outputFile);  // a child that does not start leaves no output of an earlier run
   const auto started = std::chrono::steady_clock::now();
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  run.exitCode = vexil_bench::runProgram(std::move(args), outputFile.string());
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(outputFile);
   run.output.assign(std::istreambuf_iterator<char>(in), {});
   // The flow runner reports its own peak (a spawned child's rusage starts from ours).
@@ -285,64 +271,47 @@ BENCHMARK(BM_FlowBig)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisec
 BENCHMARK(BM_FlowNothing)->Arg(0)->Arg(500)->Arg(2000)->Arg(8000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManifestWrite)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time and peak memory for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      // One value per benchmark: its median when repeated, else its only run.
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      const std::string name = run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-      seconds[name] = run.GetAdjustedRealTime() / 1000.0;
-      const auto peak = run.counters.find("peak_MB");
-      if (peak != run.counters.end()) peakMB[name] = peak->second;
-    }
-  }
-  double time(const std::string& name) const {
-    const auto found = seconds.find(name);
-    return found == seconds.end() ? 0 : found->second;
-  }
-  double peak(const std::string& name) const {
-    const auto found = peakMB.find(name);
-    return found == peakMB.end() ? 0 : found->second;
-  }
-  std::map<std::string, double> seconds, peakMB;
-};
+// Seconds of a run (all runs here are timed in milliseconds), 0 when it did not run.
+double secondsOf(const vexil_bench::RatioReporter& reporter, const std::string& name) {
+  return reporter.time(name).value_or(0) / 1000.0;
+}
+// A run's peak memory in MB, 0 when it did not run.
+double peakOf(const vexil_bench::RatioReporter& reporter, const std::string& name) {
+  return reporter.counter(name, "peak_MB").value_or(0);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   site();  // the files and the server, outside the timed runs
-  SummaryReporter reporter;
+  vexil_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (int n : {500, 2000, 8000}) {
     const std::string flow = "BM_Flow/" + std::to_string(n), curl = "BM_Curl/" + std::to_string(n);
-    const double f = reporter.time(flow), c = reporter.time(curl);
+    const double f = secondsOf(reporter, flow), c = secondsOf(reporter, curl);
     if (f > 0 && c > 0)
       std::printf("%d bundles: flow %.2f s, curl %.2f s, curl / flow = %.2f, flow per bundle %.3f ms\n", n, f, c,
                   c / f, f * 1000 / n);
   }
-  const double t500 = reporter.time("BM_Flow/500"), t2000 = reporter.time("BM_Flow/2000"),
-               t8000 = reporter.time("BM_Flow/8000");
+  const double t500 = secondsOf(reporter, "BM_Flow/500"), t2000 = secondsOf(reporter, "BM_Flow/2000"),
+               t8000 = secondsOf(reporter, "BM_Flow/8000");
   if (t500 > 0 && t2000 > 0 && t8000 > 0)
     std::printf("flow time growth: 500 -> 2000 bundles x%.2f, 2000 -> 8000 x%.2f (linear: x4.00)\n", t2000 / t500,
                 t8000 / t2000);
   for (int n : {500, 2000, 8000}) {
-    const double peak = reporter.peak("BM_Flow/" + std::to_string(n));
-    const double idle = reporter.peak("BM_FlowNothing/" + std::to_string(n));
+    const double peak = peakOf(reporter, "BM_Flow/" + std::to_string(n));
+    const double idle = peakOf(reporter, "BM_FlowNothing/" + std::to_string(n));
     if (peak > 0 && idle > 0)
       std::printf("peak memory, %d bundles: %.1f MB; a run of the same manifests with nothing to fetch: %.1f MB\n", n,
                   peak, idle);
   }
-  const double big = reporter.peak("BM_FlowBig"), bigIdle = reporter.peak("BM_FlowNothing/0");
+  const double big = peakOf(reporter, "BM_FlowBig"), bigIdle = peakOf(reporter, "BM_FlowNothing/0");
   if (big > 0 && bigIdle > 0)
     std::printf("peak memory, one 100 MB bundle: %.1f MB, %.1f MB over a run with nothing to fetch (%.2f x the bundle)\n",
                 big, big - bigIdle, (big - bigIdle) / 100.0);
   for (int n : {500, 2000, 8000}) {
-    const double write = reporter.time("BM_ManifestWrite/" + std::to_string(n));
+    const double write = secondsOf(reporter, "BM_ManifestWrite/" + std::to_string(n));
     if (write > 0)
       std::printf("one rewrite of a %d-entry manifest: %.2f ms; one after every bundle, in line, would add %.1f s\n", n,
                   write * 1000, write * n);
