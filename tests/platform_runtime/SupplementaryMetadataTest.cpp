@@ -97,6 +97,10 @@ TEST(SupplementaryMetadata, EveryResultCode) {
       {"unknown host module", image("Aot.Unknown", {"A"}), MetadataMode::Superset, R::NoMatchingAotModule},
       {"exact mode, more entries", image("Aot.Mismatch", {"List`1<int>", "Queue`1<int>", "X"}), MetadataMode::Exact,
        R::NoMatchingAotModule},
+      {"exact mode, fewer entries", image("Aot.Mismatch", {"List`1<int>"}), MetadataMode::Exact,
+       R::NoMatchingAotModule},
+      {"exact mode, as many entries but one other", image("Aot.Mismatch", {"List`1<int>", "X"}), MetadataMode::Exact,
+       R::NoMatchingAotModule},
       {"superset mode, an entry missing", image("Aot.Mismatch", {"List`1<int>"}), MetadataMode::Superset,
        R::NoMatchingAotModule},
       {"superset over a code module", image("Greeter.Code", {"A"}), MetadataMode::Superset,
@@ -104,6 +108,9 @@ TEST(SupplementaryMetadata, EveryResultCode) {
       {"exact over a code module", image("Greeter.Code", {"A"}), MetadataMode::Exact, R::NoMatchingAotModule},
       {"first load", image("Aot.Twice", {"A"}), MetadataMode::Superset, R::Loaded},
       {"second load of the same host", image("Aot.Twice", {"A", "B"}), MetadataMode::Superset, R::AlreadyLoaded},
+      // A loaded host does not excuse a malformed image.
+      {"an entry twice, host loaded", image("Aot.Twice", {"A", "B", "A"}), MetadataMode::Superset, R::BadImage},
+      {"cut short, host loaded", cut(image("Aot.Twice", {"A"})), MetadataMode::Superset, R::BadImage},
       {"mode 2", image("Aot.Free", {"A"}), static_cast<MetadataMode>(2), R::InvalidMode},
       {"mode -1", image("Aot.Free", {"A"}), static_cast<MetadataMode>(-1), R::InvalidMode},
   };
@@ -135,6 +142,36 @@ TEST(SupplementaryMetadata, DebugSymbols) {
   EXPECT_FALSE(SupplementaryMetadata::isLoaded("Aot.Symbols"));
   const std::vector<std::uint8_t> content = {9, 9, 9};
   EXPECT_EQ(SupplementaryMetadata::load(bytes, MetadataMode::Superset, symbols.encodeDebugSymbols(content)), R::Loaded);
+  // Once loaded, wrong symbols are still reported as such.
+  EXPECT_EQ(SupplementaryMetadata::load(bytes, MetadataMode::Superset, other.encodeDebugSymbols()), R::BadDebugSymbols);
+  EXPECT_EQ(SupplementaryMetadata::load(bytes, MetadataMode::Superset, symbols.encodeDebugSymbols()), R::AlreadyLoaded);
+}
+
+TEST(MetadataImageView, ReadsInPlaceAndLooksUpEveryEntry) {
+  MetadataImage many{"Host", {}};
+  for (int i = 0; i < 5000; ++i) many.entries.push_back("List`1<Game.Item" + std::to_string(i) + ">");
+  const auto bytes = many.encode();
+  MetadataImageView view;
+  ASSERT_EQ(MetadataImageView::decode(bytes, view), R::Loaded);
+  EXPECT_EQ(view.hostModule(), "Host");
+  ASSERT_EQ(view.entries().size(), many.entries.size());
+  for (std::size_t i = 0; i < many.entries.size(); ++i) {
+    ASSERT_EQ(view.entries()[i], many.entries[i]);
+    ASSERT_TRUE(view.contains(many.entries[i]));
+  }
+  EXPECT_FALSE(view.contains("List`1<Game.Item5000>"));
+  EXPECT_FALSE(view.contains("List`1<Game.Item1"));
+  EXPECT_FALSE(view.contains(""));
+
+  MetadataImageView none;
+  ASSERT_EQ(MetadataImageView::decode(MetadataImage{"Host", {}}.encode(), none), R::Loaded);
+  EXPECT_TRUE(none.entries().empty());
+  EXPECT_FALSE(none.contains("A"));
+
+  many.entries.push_back(many.entries[1234]);  // far from its first place
+  MetadataImage back;
+  EXPECT_EQ(MetadataImage::decode(many.encode(), back), R::BadImage);
+  EXPECT_TRUE(back.entries.empty());  // a refused image leaves the output as it was
 }
 
 TEST(SupplementaryMetadata, ResultNames) {

@@ -1,8 +1,9 @@
 #include "platform/runtime/MetadataImage.h"
 
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace platform {
 namespace {
@@ -51,12 +52,14 @@ class Reader {
     return true;
   }
   // A 2-byte length and that many bytes of text, 1 to `max` long, without NUL.
-  bool text(std::string& out, std::size_t max) {
+  // `out` views the bytes read.
+  bool text(std::string_view& out, std::size_t max) {
     std::size_t n = 0;
     if (!u16(n) || n == 0 || n > max || m_bytes.size() - m_at < n) return false;
-    out.assign(reinterpret_cast<const char*>(m_bytes.data() + m_at), n);
+    const auto* at = m_bytes.data() + m_at;
     m_at += n;
-    return out.find('\0') == std::string::npos;
+    out = std::string_view(reinterpret_cast<const char*>(at), n);
+    return std::memchr(at, 0, n) == nullptr;
   }
   std::size_t remaining() const { return m_bytes.size() - m_at; }
 
@@ -86,35 +89,65 @@ std::vector<std::uint8_t> MetadataImage::encodeDebugSymbols(std::span<const std:
 }
 
 MetadataLoadResult MetadataImage::decode(std::span<const std::uint8_t> bytes, MetadataImage& out) {
-  Reader in(bytes);
-  std::size_t version = 0;
-  if (!in.magic(kImageMagic) || !in.u16(version) || version == 0) return MetadataLoadResult::BadImage;
-  if (version > kVersion) return MetadataLoadResult::NotImplemented;
-  MetadataImage image;
-  std::size_t count = 0;
-  if (!in.text(image.hostModule, kMaxHostName) || !in.u32(count) || count > kMaxEntries) {
-    return MetadataLoadResult::BadImage;
-  }
-  // Each entry takes at least 3 bytes: a count beyond that cannot be honest.
-  if (count > in.remaining() / 3) return MetadataLoadResult::BadImage;
-  image.entries.reserve(count);
-  std::unordered_set<std::string> seen;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string entry;
-    if (!in.text(entry, kMaxEntry) || !seen.insert(entry).second) return MetadataLoadResult::BadImage;
-    image.entries.push_back(std::move(entry));
-  }
-  if (in.remaining() != 0) return MetadataLoadResult::BadImage;
-  out = std::move(image);
+  MetadataImageView view;
+  if (const auto read = MetadataImageView::decode(bytes, view); read != MetadataLoadResult::Loaded) return read;
+  out.hostModule.assign(view.hostModule());
+  out.entries.assign(view.entries().begin(), view.entries().end());
   return MetadataLoadResult::Loaded;
 }
 
 bool MetadataImage::isDebugSymbolsFor(std::span<const std::uint8_t> bytes, std::string_view hostModule) {
   Reader in(bytes);
   std::size_t version = 0;
-  std::string name;
+  std::string_view name;
   return in.magic(kSymbolsMagic) && in.u16(version) && version == kVersion && in.text(name, kMaxHostName) &&
          name == hostModule;
+}
+
+MetadataLoadResult MetadataImageView::decode(std::span<const std::uint8_t> bytes, MetadataImageView& out) {
+  Reader in(bytes);
+  std::size_t version = 0;
+  if (!in.magic(kImageMagic) || !in.u16(version) || version == 0) return MetadataLoadResult::BadImage;
+  if (version > MetadataImage::kVersion) return MetadataLoadResult::NotImplemented;
+  MetadataImageView image;
+  std::size_t count = 0;
+  if (!in.text(image.m_host, kMaxHostName) || !in.u32(count) || count > kMaxEntries) {
+    return MetadataLoadResult::BadImage;
+  }
+  // Each entry takes at least 3 bytes: a count beyond that cannot be honest.
+  if (count > in.remaining() / 3) return MetadataLoadResult::BadImage;
+  image.m_entries.resize(count);
+  // At most half full, so probes stay short.
+  image.m_slots.assign(count == 0 ? 0 : std::bit_ceil(2 * count), 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!in.text(image.m_entries[i], kMaxEntry) || !image.index(static_cast<std::uint32_t>(i))) {
+      return MetadataLoadResult::BadImage;
+    }
+  }
+  if (in.remaining() != 0) return MetadataLoadResult::BadImage;
+  out = std::move(image);
+  return MetadataLoadResult::Loaded;
+}
+
+bool MetadataImageView::index(std::uint32_t index) {
+  const std::string_view entry = m_entries[index];
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>{}(entry) & mask;; slot = (slot + 1) & mask) {
+    if (m_slots[slot] == 0) {
+      m_slots[slot] = index + 1;
+      return true;
+    }
+    if (m_entries[m_slots[slot] - 1] == entry) return false;
+  }
+}
+
+bool MetadataImageView::contains(std::string_view entry) const {
+  if (m_slots.empty()) return false;
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>{}(entry) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+    if (m_entries[m_slots[slot] - 1] == entry) return true;
+  }
+  return false;
 }
 
 }  // namespace platform

@@ -15,6 +15,9 @@
 //
 // A debug-symbol file may come beside an image: magic "VXDS", version 1 (2 bytes), the host
 // module name as above (2-byte length and text, equal to the image's), then free content.
+//
+// MetadataImage holds an image as owned text (for writing one); MetadataImageView reads one in
+// place, without a copy per entry, and can look entries up.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,30 @@ struct MetadataImage {
   static MetadataLoadResult decode(std::span<const std::uint8_t> bytes, MetadataImage& out);
   // True when `bytes` is a debug-symbol file of the host module `hostModule`.
   static bool isDebugSymbolsFor(std::span<const std::uint8_t> bytes, std::string_view hostModule);
+};
+
+// An image read in place: its texts are views into the bytes it was read from and stay valid
+// as long as those bytes do.
+class MetadataImageView {
+ public:
+  // Reads `bytes` into `out`, with the same checks and results as MetadataImage::decode.
+  static MetadataLoadResult decode(std::span<const std::uint8_t> bytes, MetadataImageView& out);
+
+  // The host module name.
+  std::string_view hostModule() const { return m_host; }
+  // The entries, as the image lists them.
+  const std::vector<std::string_view>& entries() const { return m_entries; }
+  // True when the image lists `entry`.
+  bool contains(std::string_view entry) const;
+
+ private:
+  // Adds m_entries[index] to the lookup table; false when it is there already.
+  bool index(std::uint32_t index);
+
+  std::string_view m_host;
+  std::vector<std::string_view> m_entries;
+  // Open addressing over m_entries: each slot is an entry's index + 1, or 0 when free.
+  std::vector<std::uint32_t> m_slots;
 };
 
 }  // namespace platform

@@ -57,28 +57,33 @@ bool SupplementaryMetadata::isAotModule(std::string_view name) {
 MetadataLoadResult SupplementaryMetadata::load(std::span<const std::uint8_t> image, MetadataMode mode,
                                                std::span<const std::uint8_t> debugSymbols) {
   if (mode != MetadataMode::Exact && mode != MetadataMode::Superset) return MetadataLoadResult::InvalidMode;
-  MetadataImage parsed;
-  if (const auto read = MetadataImage::decode(image, parsed); read != MetadataLoadResult::Loaded) return read;
-  if (!debugSymbols.empty() && !MetadataImage::isDebugSymbolsFor(debugSymbols, parsed.hostModule)) {
+  // Read in place: a refused image (most often one already in force) costs no copy of its entries.
+  MetadataImageView parsed;
+  if (const auto read = MetadataImageView::decode(image, parsed); read != MetadataLoadResult::Loaded) return read;
+  const std::string_view hostName = parsed.hostModule();
+  if (!debugSymbols.empty() && !MetadataImage::isDebugSymbolsFor(debugSymbols, hostName)) {
     return MetadataLoadResult::BadDebugSymbols;
   }
   // Asked before taking the lock: the code-module table has a lock of its own.
-  const bool hostIsCode = CodeModuleLoader::isLoaded(parsed.hostModule);
+  const bool hostIsCode = CodeModuleLoader::isLoaded(hostName);
 
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  const auto host = s.aotModules.find(parsed.hostModule);
+  const auto host = s.aotModules.find(hostName);
   if (host == s.aotModules.end()) {
     return hostIsCode && mode == MetadataMode::Superset ? MetadataLoadResult::SupersetNeedsAotModule
                                                         : MetadataLoadResult::NoMatchingAotModule;
   }
-  if (s.isLoaded(parsed.hostModule)) return MetadataLoadResult::AlreadyLoaded;
-  const std::set<std::string> offered(parsed.entries.begin(), parsed.entries.end());
-  const bool fits = mode == MetadataMode::Exact
-                        ? offered == host->second
-                        : std::includes(offered.begin(), offered.end(), host->second.begin(), host->second.end());
+  if (s.isLoaded(hostName)) return MetadataLoadResult::AlreadyLoaded;
+  // The image's entries are distinct, so holding every host entry (and, when exact, no more)
+  // is the fit.
+  const auto& required = host->second;
+  const bool fits = (mode == MetadataMode::Superset || parsed.entries().size() == required.size()) &&
+                    std::all_of(required.begin(), required.end(),
+                                [&](const std::string& entry) { return parsed.contains(entry); });
   if (!fits) return MetadataLoadResult::NoMatchingAotModule;
-  s.loaded.push_back({std::move(parsed.hostModule), mode, std::move(parsed.entries)});
+  s.loaded.push_back({std::string(hostName), mode,
+                      std::vector<std::string>(parsed.entries().begin(), parsed.entries().end())});
   return MetadataLoadResult::Loaded;
 }
 
