@@ -40,6 +40,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform_net/DevServerFixture.h"
+#include "support/LauncherScreensTest.h"
 #include "vexil/BuildSettings.h"
 
 namespace flowtest {
@@ -47,8 +48,6 @@ namespace flowtest {
 using Patchway::Runtime::EnumPatchwayState;
 using Patchway::Runtime::IPatchwayVisual;
 using Patchway::Runtime::PatchwayX;
-
-inline const fs::path kSampleResources = fs::path(vexil::build::kSourceDir) / "samples/package/Resources";
 
 // Records the flow's calls in order (runs of progress calls as one entry, their values apart)
 // and passes each on to the update screen.
@@ -120,16 +119,9 @@ class RecordingVisual final : public IPatchwayVisual {
   IPatchwayVisual* m_screen;
 };
 
-class FlowTestBase : public ::testing::Test {
+class FlowTestBase : public testsupport::LauncherScreensTest {
  protected:
-  FlowTestBase() : clock(std::make_shared<platform::ManualClock>()), loop(clock) {
-    platform::Engine::reset();
-    platform::registerUiTypes();
-    platform::registerAudioTypes();
-    Patchway::Runtime::RegisterPatchwayTypes();
-    Game::RegisterNativeScreenTypes();
-    platform::AppFolders::configure(persistent(), package(), kSampleResources);
-    platform::Screen::setResolution(1280, 720);
+  FlowTestBase() {
     m_handler = PatchwayX::OnSettingLoaded().add([this] {
       PatchwayX::Setting()->RootPath = serverRootUrl();
       PatchwayX::Setting()->SubPath = kSub;
@@ -137,7 +129,7 @@ class FlowTestBase : public ::testing::Test {
   }
   ~FlowTestBase() override {
     PatchwayX::OnSettingLoaded().remove(m_handler);
-    platform::Engine::reset();
+    platform::Engine::reset();  // before the server and the visual go
   }
 
   // Where the flow downloads from; the devserver unless a test serves otherwise.
@@ -148,16 +140,10 @@ class FlowTestBase : public ::testing::Test {
     return *m_server;
   }
 
-  fs::path persistent() const { return folder.path() / "persistent"; }
-  fs::path package() const { return folder.path() / "package"; }
   fs::path bundleFolder() const { return persistent() / "Bundles/Android"; }
   fs::path persistedManifest() const { return bundleFolder() / "PatchManifest.json"; }
   fs::path installManifest() const { return package() / "Bundles/InstallPatchManifest.json"; }
 
-  void frame() {
-    clock->advance(1.0 / 60);
-    loop.step();
-  }
   // Steps frames until `done` holds; false after `seconds` of real time.
   bool runUntil(const std::function<bool()>& done, double seconds = 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -169,27 +155,13 @@ class FlowTestBase : public ::testing::Test {
     return true;
   }
 
-  NativeUpdateUI& screen() {
-    if (m_screen == nullptr) {
-      auto* found = platform::Resources::load<platform::ObjectTemplate>("NativeUI/NativeUpdateUI");
-      if (found == nullptr) throw std::runtime_error("no template NativeUI/NativeUpdateUI");
-      found->instantiate();
-      m_screen = NativeUpdateUI::Instance();
-      if (m_screen == nullptr) throw std::runtime_error("the template made no update screen");
-    }
-    return *m_screen;
-  }
+  NativeUpdateUI& screen() { return updateScreen(); }
   RecordingVisual& visual() {
     if (!m_visual) m_visual = std::make_unique<RecordingVisual>(&screen());
     return *m_visual;
   }
-  Game::NativeConfirmUI& dialog() { return *screen()._confirmUI; }
-  bool dialogShown() { return dialog().sceneObject()->activeSelf(); }
   std::string dialogText() { return dialog()._context->text(); }
-  static std::string label(platform::Button& button) {
-    platform::Text* text = button.label();
-    return text ? text->text() : "<no label>";
-  }
+  static std::string label(platform::Button& button) { return testsupport::labelOf(button); }
 
   platform::RoutineHandle start() { return PatchwayX::BeginCoroutine(PatchwayX::StartPatchway(&visual())); }
   bool finished() { return visual().saw("StateChange(4)") || !visual().errors.empty(); }
@@ -225,14 +197,10 @@ class FlowTestBase : public ::testing::Test {
     return names;
   }
 
-  devtest::TempFolder folder;
   devtest::TempFolder serverRoot;
-  std::shared_ptr<platform::ManualClock> clock;
-  platform::FrameLoop loop;
 
  private:
   std::unique_ptr<devtest::DevServer> m_server;
-  NativeUpdateUI* m_screen = nullptr;
   std::unique_ptr<RecordingVisual> m_visual;
   Patchway::Runtime::SettingLoadedEvent::HandlerId m_handler = 0;
 };
