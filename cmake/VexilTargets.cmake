@@ -61,7 +61,7 @@ endfunction()
 # target_link_libraries of TARGET: an archive linked normally first would be pulled twice.
 function(vexil_host_executable target)
   set(layers launcher_startup sdk hotfix launcher_base network rendering diagnostics patchway framework
-      platform_ui platform_audio platform_bundles platform_runtime platform_crypto platform_net platform_core)
+      platform_gui platform_render platform_java platform_ui platform_audio platform_bundles platform_runtime platform_crypto platform_net platform_core)
   set(whole "")
   foreach(lib ${layers})
     if(TARGET ${lib})
