@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/io/Resources.h"
 #include "platform/log/Log.h"
-#include "vexil/BuildSettings.h"
+#include "platform/PlatformSettings.h"
 
 namespace platform {
 
@@ -49,9 +49,9 @@ std::vector<std::string> Application::openedURLs() {
   return state().urls;
 }
 
-std::string Application::version() { return vexil::build::kAppVersion; }
+std::string Application::version() { return platform::build::kAppVersion; }
 
-bool Application::isDebugBuild() { return vexil::build::kDebugBuild; }
+bool Application::isDebugBuild() { return platform::build::kDebugBuild; }
 
 std::shared_ptr<AsyncOperation> Application::unloadUnusedAssets() {
   state().unloadCount.fetch_add(1);

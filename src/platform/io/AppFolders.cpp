@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "vexil/BuildSettings.h"
+#include "platform/PlatformSettings.h"
 
 namespace platform {
 
@@ -13,7 +13,7 @@ struct Folders {
   std::filesystem::path package;
   std::filesystem::path resources;
   Folders() {
-    const std::filesystem::path base = std::filesystem::path(vexil::build::kBinaryDir) / "appdata";
+    const std::filesystem::path base = std::filesystem::path(platform::build::kBinaryDir) / "appdata";
     persistent = base / "persistent";
     package = base / "package";
     resources = base / "resources";

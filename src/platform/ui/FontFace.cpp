@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/log/Log.h"
-#include "vexil/BuildSettings.h"
+#include "platform/PlatformSettings.h"
 
 namespace platform {
 
@@ -41,7 +41,7 @@ FontFace::~FontFace() {
 FontFace* FontFace::ui() {
   static std::unique_ptr<FontFace> font = [] {
     try {
-      return std::make_unique<FontFace>(vexil::build::kCjkFont);
+      return std::make_unique<FontFace>(platform::build::kCjkFont);
     } catch (const std::exception& e) {
       Log::write(LogLevel::Error, std::string("UI font unavailable, texts are not drawn: ") + e.what());
       return std::unique_ptr<FontFace>();

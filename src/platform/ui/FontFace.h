@@ -1,5 +1,5 @@
 // One font face through FreeType, with a cache of rendered glyphs per pixel size.
-// The UI's font is the build setting vexil::build::kCjkFont (the update screen's texts are
+// The UI's font is the build setting platform::build::kCjkFont (the update screen's texts are
 // Chinese); FontFace::ui() opens it once. Safe from any thread (one lock per face).
 #pragma once
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "ReleaseFixture.h"
+#include "platform_bundles/ReleaseFixture.h"
 #include "patchway/BundleManifest.h"
 
 namespace {
