@@ -40,8 +40,8 @@ constexpr int kDepth = 10;
 struct Folder {
   devtest::TempFolder root;
   Folder() {
-    platform::AppFolders::setPersistentDataPath(root.path() / "persistent");
-    platform::AppFolders::setPackageAssetsPath(root.path() / "package");
+    platform::AppFolders::setPersistentDataFolder(root.path() / "persistent");
+    platform::AppFolders::setPackageAssetsFolder(root.path() / "package");
   }
 };
 

@@ -26,12 +26,12 @@ FrameworkComponent* ComponentRegistry::GetComponent(std::type_index type) {
 
 void ComponentRegistry::RegisterComponent(FrameworkComponent* component) {
   if (component == nullptr) {
-    CDEBUG_LOG_ERROR("Game Framework component is invalid.");
+    CDEBUG_LOG_ERROR("No framework component was given to register.");
     return;
   }
   if (GetComponent(typeid(*component)) != nullptr) {
-    CDEBUG_LOG_ERROR(std::string("Game Framework component type '") + typeid(*component).name() +
-                     "' is already exist.");
+    CDEBUG_LOG_ERROR(std::string("A framework component of type '") + typeid(*component).name() +
+                     "' is already registered; the second one is left out.");
     return;
   }
   registered().emplace_back(component);

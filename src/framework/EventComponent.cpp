@@ -40,18 +40,18 @@ std::size_t EventComponent::EventCount() const {
   return m_Queue.size();
 }
 
-void EventComponent::Fire(const void* sender, std::unique_ptr<GameEventArgs> e) {
+void EventComponent::Fire(const void* sender, std::unique_ptr<EventArgumentBase> e) {
   if (!e) return;
   std::lock_guard lock(m_QueueMutex);
   m_Queue.emplace_back(sender, std::move(e));
 }
 
-void EventComponent::FireNow(const void* sender, std::unique_ptr<GameEventArgs> e) {
+void EventComponent::FireNow(const void* sender, std::unique_ptr<EventArgumentBase> e) {
   if (!e) return;
   Dispatch(sender, std::move(e));
 }
 
-void EventComponent::Dispatch(const void* sender, std::unique_ptr<GameEventArgs> e) {
+void EventComponent::Dispatch(const void* sender, std::unique_ptr<EventArgumentBase> e) {
   auto found = m_Handlers.find(e->Id());
   if (found != m_Handlers.end()) {
     // A copy: handlers may subscribe or unsubscribe while the event is dispatched.
@@ -68,7 +68,7 @@ void EventComponent::Dispatch(const void* sender, std::unique_ptr<GameEventArgs>
 }
 
 void EventComponent::update() {
-  std::vector<std::pair<const void*, std::unique_ptr<GameEventArgs>>> queued;
+  std::vector<std::pair<const void*, std::unique_ptr<EventArgumentBase>>> queued;
   {
     std::lock_guard lock(m_QueueMutex);
     queued.swap(m_Queue);
@@ -77,7 +77,7 @@ void EventComponent::update() {
 }
 
 void EventComponent::onDestroy() {
-  std::vector<std::pair<const void*, std::unique_ptr<GameEventArgs>>> queued;
+  std::vector<std::pair<const void*, std::unique_ptr<EventArgumentBase>>> queued;
   {
     std::lock_guard lock(m_QueueMutex);
     queued.swap(m_Queue);

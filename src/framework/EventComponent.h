@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/BaseEventArgs.h"
+#include "framework/EventArgumentBase.h"
 #include "framework/FrameworkComponent.h"
 
 namespace Vexil {
@@ -23,7 +23,7 @@ class EventComponent : public FrameworkComponent {
   static constexpr const char* kTypeName = "Vexil.EventComponent";
 
   // sender: whatever fired the event (may be null).
-  using Handler = std::function<void(const void* sender, GameEventArgs& e)>;
+  using Handler = std::function<void(const void* sender, EventArgumentBase& e)>;
   using HandlerId = std::uint64_t;
 
   // Adds a handler for events with this id; handlers run in the order added.
@@ -37,9 +37,9 @@ class EventComponent : public FrameworkComponent {
   std::size_t EventCount() const;
 
   // Queues the event for the next update. Safe from any thread.
-  void Fire(const void* sender, std::unique_ptr<GameEventArgs> e);
+  void Fire(const void* sender, std::unique_ptr<EventArgumentBase> e);
   // Dispatches now (frame thread), then releases the event to the reference pool.
-  void FireNow(const void* sender, std::unique_ptr<GameEventArgs> e);
+  void FireNow(const void* sender, std::unique_ptr<EventArgumentBase> e);
 
  protected:
   void update() override;
@@ -50,12 +50,12 @@ class EventComponent : public FrameworkComponent {
     HandlerId id;
     Handler handler;
   };
-  void Dispatch(const void* sender, std::unique_ptr<GameEventArgs> e);
+  void Dispatch(const void* sender, std::unique_ptr<EventArgumentBase> e);
 
   std::map<int, std::vector<Subscription>> m_Handlers;  // frame thread
   HandlerId m_NextHandlerId = 1;
   mutable std::mutex m_QueueMutex;
-  std::vector<std::pair<const void*, std::unique_ptr<GameEventArgs>>> m_Queue;
+  std::vector<std::pair<const void*, std::unique_ptr<EventArgumentBase>>> m_Queue;
 };
 
 }  // namespace Vexil

@@ -61,7 +61,7 @@ class ObjectPoolBase {
   virtual void Release() = 0;
   virtual void ReleaseAllUnused() = 0;
   // Advances the pool's time; runs Release every AutoReleaseInterval seconds.
-  virtual void Update(float elapseSeconds, float realElapseSeconds) = 0;
+  virtual void Update(float gameDelta, float realDelta) = 0;
   // Releases every object (as a shut-down).
   virtual void Shutdown() = 0;
 
@@ -99,7 +99,7 @@ class ObjectPool final : public ObjectPoolBase {
 
   // Adds an object; `spawned` true hands it out at once. Returns it.
   T* Register(std::unique_ptr<T> object, bool spawned) {
-    if (!object) throw std::invalid_argument("Object is invalid.");
+    if (!object) throw std::invalid_argument("Object pool '" + Name() + "' was given no object to hold.");
     T* raw = object.get();
     m_Objects.push_back({std::move(object), spawned ? 1 : 0, m_Now, false});
     if (spawned) raw->OnSpawn();
@@ -123,7 +123,7 @@ class ObjectPool final : public ObjectPoolBase {
   void Unspawn(T* object) {
     Slot* slot = Find(object);
     if (slot == nullptr || slot->spawnCount == 0) {
-      throw std::invalid_argument("Can not find target in object pool '" + Name() + "'.");
+      throw std::invalid_argument("Object pool '" + Name() + "' did not hand out the object given back.");
     }
     --slot->spawnCount;
     slot->lastUseTime = m_Now;
@@ -149,10 +149,10 @@ class ObjectPool final : public ObjectPoolBase {
     ReleaseWhere([](const Slot&) { return true; });
   }
 
-  void Update(float elapseSeconds, float realElapseSeconds) override {
-    (void)elapseSeconds;
-    m_Now += realElapseSeconds;
-    m_SinceRelease += realElapseSeconds;
+  void Update(float gameDelta, float realDelta) override {
+    (void)gameDelta;
+    m_Now += realDelta;
+    m_SinceRelease += realDelta;
     if (m_SinceRelease < AutoReleaseInterval()) return;
     m_SinceRelease = 0;
     Release();

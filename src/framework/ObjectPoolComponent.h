@@ -50,7 +50,7 @@ class ObjectPoolComponent : public FrameworkComponent {
  private:
   template <class T>
   ObjectPool<T>* Create(const std::string& name, bool allowMultiSpawn, int capacity, float expireTime) {
-    if (Find(typeid(T), name) != nullptr) throw std::invalid_argument("Already exist object pool '" + name + "'.");
+    if (Find(typeid(T), name) != nullptr) throw std::invalid_argument("An object pool named '" + name + "' already exists for this object type.");
     auto pool = std::make_unique<ObjectPool<T>>(name, allowMultiSpawn, capacity, expireTime);
     ObjectPool<T>* raw = pool.get();
     m_Pools.push_back(std::move(pool));

@@ -3,8 +3,8 @@
 // OnLeave, OnDestroy; it changes to another procedure by naming that procedure's type.
 #pragma once
 
-#include "framework/Fsm.h"
-#include "framework/FsmState.h"
+#include "framework/StateMachine.h"
+#include "framework/MachineState.h"
 #include "platform/types/Reflected.h"
 
 namespace Vexil {
@@ -12,9 +12,9 @@ namespace Vexil {
 class ProcedureComponent;
 
 // The procedure machine: its owner is the procedure component.
-using ProcedureOwner = Fsm<ProcedureComponent>;
+using ProcedureStateMachine = StateMachine<ProcedureComponent>;
 
-class ProcedureBase : public FsmState<ProcedureComponent>, public platform::Reflected {
+class ProcedureBase : public MachineState<ProcedureComponent>, public platform::Reflected {
  public:
   static constexpr const char* kTypeName = "Vexil.ProcedureBase";
   ~ProcedureBase() override = 0;

@@ -16,7 +16,7 @@
 
 namespace Vexil {
 
-class FsmComponent;
+class StateMachineComponent;
 
 class ProcedureComponent : public FrameworkComponent {
  public:
@@ -28,16 +28,16 @@ class ProcedureComponent : public FrameworkComponent {
   float CurrentProcedureTime() const;
   template <class T>
   bool HasProcedure() const {
-    return ProcedureFsm() != nullptr && ProcedureFsm()->template HasState<T>();
+    return ProcedureMachine() != nullptr && ProcedureMachine()->template HasState<T>();
   }
   template <class T>
   T* GetProcedure() const {
-    return ProcedureFsm() != nullptr ? ProcedureFsm()->template GetState<T>() : nullptr;
+    return ProcedureMachine() != nullptr ? ProcedureMachine()->template GetState<T>() : nullptr;
   }
   // Every procedure the machine holds, in the settings' order.
   std::vector<ProcedureBase*> Procedures() const;
   // The machine, or null when it could not be made.
-  ProcedureOwner* ProcedureFsm() const;
+  ProcedureStateMachine* ProcedureMachine() const;
 
   const std::vector<std::string>& AvailableProcedureTypeNames() const { return m_AvailableProcedureTypeNames; }
   const std::string& EntranceProcedureTypeName() const { return m_EntranceProcedureTypeName; }
@@ -52,8 +52,8 @@ class ProcedureComponent : public FrameworkComponent {
   std::vector<std::string> m_AvailableProcedureTypeNames;
   std::string m_EntranceProcedureTypeName;
 
-  ProcedureOwner* m_ProcedureFsm = nullptr;
-  platform::Ref<FsmComponent> m_FsmComponent;
+  ProcedureStateMachine* m_ProcedureMachine = nullptr;
+  platform::Ref<StateMachineComponent> m_MachineComponent;
 
   BOOST_DESCRIBE_CLASS(ProcedureComponent, (), (), (), (m_AvailableProcedureTypeNames, m_EntranceProcedureTypeName))
 };

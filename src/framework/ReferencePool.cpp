@@ -8,8 +8,8 @@ namespace Vexil {
 namespace {
 
 struct TypePool {
-  std::vector<std::unique_ptr<IReference>> unused;
-  std::size_t acquired = 0;
+  std::vector<std::unique_ptr<PooledReference>> unused;
+  std::size_t taken = 0;
   std::size_t released = 0;
 };
 
@@ -21,22 +21,22 @@ std::unordered_map<std::type_index, TypePool>& pools() {
 
 }  // namespace
 
-IReference* ReferencePool::Take(std::type_index type) {
+PooledReference* ReferencePool::TakeUnused(std::type_index type) {
   std::lock_guard lock(g_mutex);
   TypePool& pool = pools()[type];
   if (pool.unused.empty()) return nullptr;
-  ++pool.acquired;
-  IReference* kept = pool.unused.back().release();
+  ++pool.taken;
+  PooledReference* kept = pool.unused.back().release();
   pool.unused.pop_back();
   return kept;
 }
 
 void ReferencePool::CountNew(std::type_index type) {
   std::lock_guard lock(g_mutex);
-  ++pools()[type].acquired;
+  ++pools()[type].taken;
 }
 
-void ReferencePool::Release(std::unique_ptr<IReference> reference) {
+void ReferencePool::Release(std::unique_ptr<PooledReference> reference) {
   if (!reference) return;
   reference->Clear();
   std::type_index type = typeid(*reference);
@@ -47,7 +47,7 @@ void ReferencePool::Release(std::unique_ptr<IReference> reference) {
 }
 
 void ReferencePool::ClearAll() {
-  std::vector<std::unique_ptr<IReference>> dropped;
+  std::vector<std::unique_ptr<PooledReference>> dropped;
   {
     std::lock_guard lock(g_mutex);
     for (auto& [type, pool] : pools()) {
@@ -64,10 +64,10 @@ std::size_t ReferencePool::Unused(std::type_index type) {
   return found == pools().end() ? 0 : found->second.unused.size();
 }
 
-std::size_t ReferencePool::Acquired(std::type_index type) {
+std::size_t ReferencePool::Taken(std::type_index type) {
   std::lock_guard lock(g_mutex);
   auto found = pools().find(type);
-  return found == pools().end() ? 0 : found->second.acquired;
+  return found == pools().end() ? 0 : found->second.taken;
 }
 
 std::size_t ReferencePool::Released(std::type_index type) {

@@ -2,7 +2,7 @@
 
 #include "framework/BaseComponent.h"
 #include "framework/EventComponent.h"
-#include "framework/FsmComponent.h"
+#include "framework/StateMachineComponent.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ProcedureBase.h"
 #include "framework/ProcedureComponent.h"
@@ -15,7 +15,7 @@ void RegisterFrameworkTypes() {
   registry.add(platform::TypeInfo::abstractOf<FrameworkComponent>(FrameworkComponent::kTypeName, {"platform.Behaviour"}));
   registry.add(platform::TypeInfo::of<BaseComponent>(BaseComponent::kTypeName, {FrameworkComponent::kTypeName})
                    .describedFields<BaseComponent>());
-  registry.add(platform::TypeInfo::of<FsmComponent>(FsmComponent::kTypeName, {FrameworkComponent::kTypeName}));
+  registry.add(platform::TypeInfo::of<StateMachineComponent>(StateMachineComponent::kTypeName, {FrameworkComponent::kTypeName}));
   registry.add(platform::TypeInfo::of<ProcedureComponent>(ProcedureComponent::kTypeName, {FrameworkComponent::kTypeName})
                    .describedFields<ProcedureComponent>());
   registry.add(

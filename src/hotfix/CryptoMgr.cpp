@@ -158,7 +158,7 @@ std::string CryptoMgr::DecryptStr(std::string_view value, std::string_view key) 
 CryptoMgr::Bytes CryptoMgr::SimpleEncrypt(ByteSpan source, ByteSpan keys) {
   const std::size_t kl = keys.size();
   if (kl > 0xFFFF) throw std::length_error("SimpleEncrypt: the key must not be longer than 65535 bytes.");
-  if (kl == 0 && !source.empty()) throw std::out_of_range("Index was outside the bounds of the array.");
+  if (kl == 0 && !source.empty()) throw std::out_of_range("SimpleEncrypt: an empty key cannot scramble a non-empty source.");
   Bytes out(kl + 2 + source.size());
   out[0] = static_cast<std::uint8_t>(kl >> 8);
   out[1] = static_cast<std::uint8_t>(kl);
@@ -168,13 +168,13 @@ CryptoMgr::Bytes CryptoMgr::SimpleEncrypt(ByteSpan source, ByteSpan keys) {
 }
 
 CryptoMgr::Bytes CryptoMgr::SimpleDecrypt(ByteSpan source) {
-  if (source.size() < 2) throw std::out_of_range("Index was outside the bounds of the array.");
+  if (source.size() < 2) throw std::out_of_range("SimpleDecrypt: the data is shorter than its two-byte key length.");
   // Both header bytes: the same as the low byte alone for keys up to 255 bytes, and right beyond.
   const std::size_t kl = (std::size_t{source[0]} << 8) | source[1];
-  if (kl > source.size() - 2) throw std::out_of_range("Index was outside the bounds of the array.");
+  if (kl > source.size() - 2) throw std::out_of_range("SimpleDecrypt: the key length runs past the end of the data.");
   const ByteSpan key = source.subspan(2, kl);
   const ByteSpan payload = source.subspan(2 + kl);
-  if (kl == 0 && !payload.empty()) throw std::out_of_range("Index was outside the bounds of the array.");
+  if (kl == 0 && !payload.empty()) throw std::out_of_range("SimpleDecrypt: the data has a payload but no key.");
   Bytes out(payload.size());
   for (std::size_t i = 0; i < payload.size(); ++i) out[i] = payload[i] ^ key[i % kl];
   return out;

@@ -144,7 +144,7 @@ void ProcedureLoadHotfix::ShowUpdateError(const std::string& reason) {
 
 // ---- the run ------------------------------------------------------------------------------
 
-void ProcedureLoadHotfix::OnEnter(Vexil::ProcedureOwner& procedureOwner) {
+void ProcedureLoadHotfix::OnEnter(Vexil::ProcedureStateMachine& procedureOwner) {
   ProcedureBase::OnEnter(procedureOwner);
   PrepareHotfixDll();  // runs on by itself; the procedure does not wait for it
 }

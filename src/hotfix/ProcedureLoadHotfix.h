@@ -77,7 +77,7 @@ class ProcedureLoadHotfix : public ProcedureBase {
 
  protected:
   // Runs the base's entry, starts the run without waiting for it, and returns.
-  void OnEnter(Vexil::ProcedureOwner& procedureOwner) override;
+  void OnEnter(Vexil::ProcedureStateMachine& procedureOwner) override;
 
  private:
   friend class ProcedureLoadHotfixTestAccess;

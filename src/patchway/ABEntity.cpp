@@ -27,7 +27,7 @@ void sleepBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
 ABEntity::ABEntity(std::shared_ptr<Bundle> bundle, bool isDownloaded)
     : ABEntity(std::move(bundle), isDownloaded, PatchwayX::LocalBundlePath(),
-               platform::AppFolders::packageAssetsPath().string() + "/Bundles") {}
+               platform::AppFolders::packageAssetsFolder().string() + "/Bundles") {}
 
 ABEntity::ABEntity(std::shared_ptr<Bundle> bundle, bool isDownloaded, std::string_view bundleFolder,
                    std::string_view packageBundleFolder)

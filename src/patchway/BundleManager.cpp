@@ -21,7 +21,7 @@ BundleManager::BundleManager(const std::shared_ptr<BundleManifest>& local, const
   const auto& bundles = (remote && remote->Bundles) ? *remote->Bundles : kNoBundles;
 
   const std::string bundleFolder = PatchwayX::LocalBundlePath();
-  const std::string packageFolder = platform::AppFolders::packageAssetsPath().string() + "/Bundles";
+  const std::string packageFolder = platform::AppFolders::packageAssetsFolder().string() + "/Bundles";
   {
     // On-demand downloads of an earlier manager may still be recording into the local manifest.
     std::lock_guard lock(PatchwayX::ManifestLock());

@@ -220,7 +220,7 @@ class VisualHandle {
 std::shared_ptr<BundleManifest> PatchwayX::GetLocalManifest() {
   std::shared_ptr<BundleManifest> installed;
   {
-    auto request = WebRequest::get(platform::AppFolders::packageAssetsPath().string() +
+    auto request = WebRequest::get(platform::AppFolders::packageAssetsFolder().string() +
                                    "/Bundles/InstallPatchManifest.json");
     request->send();
     // The frame thread waits here on purpose: the read runs on the network thread.

@@ -40,7 +40,7 @@ void PatchwayX::loadSetting() {
 
 // ---- [Paths] ---------------------------------------------------------------------------
 
-std::string PatchwayX::DownloadRoot() { return platform::AppFolders::persistentDataPath().string(); }
+std::string PatchwayX::DownloadRoot() { return platform::AppFolders::persistentDataFolder().string(); }
 
 std::string PatchwayX::LocalBundlePath() { return DownloadRoot() + "/Bundles/" + PlatformFoldName(); }
 

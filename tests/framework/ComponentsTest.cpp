@@ -11,7 +11,7 @@
 #include "framework/ComponentRegistry.h"
 #include "framework/EventComponent.h"
 #include "framework/EngineFixture.h"
-#include "framework/FsmComponent.h"
+#include "framework/StateMachineComponent.h"
 #include "framework/LogCapture.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ProcedureComponent.h"
@@ -30,25 +30,25 @@ std::vector<std::string> g_calls;
 template <class Self>
 class TracedProcedure : public Vexil::ProcedureBase {
  protected:
-  void OnInit(Vexil::ProcedureOwner&) override { g_calls.push_back(std::string(Self::kName) + ".init"); }
-  void OnEnter(Vexil::ProcedureOwner&) override { g_calls.push_back(std::string(Self::kName) + ".enter"); }
-  void OnUpdate(Vexil::ProcedureOwner& fsm, float elapse, float) override {
+  void OnInit(Vexil::ProcedureStateMachine&) override { g_calls.push_back(std::string(Self::kName) + ".init"); }
+  void OnEnter(Vexil::ProcedureStateMachine&) override { g_calls.push_back(std::string(Self::kName) + ".enter"); }
+  void OnUpdate(Vexil::ProcedureStateMachine& machine, float elapse, float) override {
     g_calls.push_back(std::string(Self::kName) + ".update " + std::to_string(elapse));
-    static_cast<Self*>(this)->Next(fsm);
+    static_cast<Self*>(this)->Next(machine);
   }
-  void OnLeave(Vexil::ProcedureOwner&, bool isShutdown) override {
+  void OnLeave(Vexil::ProcedureStateMachine&, bool isShutdown) override {
     g_calls.push_back(std::string(Self::kName) + (isShutdown ? ".leave shutdown" : ".leave"));
   }
-  void OnDestroy(Vexil::ProcedureOwner&) override { g_calls.push_back(std::string(Self::kName) + ".destroy"); }
+  void OnDestroy(Vexil::ProcedureStateMachine&) override { g_calls.push_back(std::string(Self::kName) + ".destroy"); }
 };
 
 struct ProcedureB : TracedProcedure<ProcedureB> {
   static constexpr const char* kName = "B";
-  void Next(Vexil::ProcedureOwner&) {}
+  void Next(Vexil::ProcedureStateMachine&) {}
 };
 struct ProcedureA : TracedProcedure<ProcedureA> {
   static constexpr const char* kName = "A";
-  void Next(Vexil::ProcedureOwner& fsm) { ChangeState<ProcedureB>(fsm); }
+  void Next(Vexil::ProcedureStateMachine& machine) { ChangeState<ProcedureB>(machine); }
 };
 
 void registerTestProcedures() {
@@ -62,7 +62,7 @@ std::unique_ptr<platform::ObjectTemplate> rootTemplate(const std::string& proced
                                                        const std::string& baseFields = "{}") {
   return platform::ObjectTemplate::fromJson("Root", R"({"name": "Root", "components": [
       {"type": "Vexil.BaseComponent", "fields": )" + baseFields + R"(},
-      {"type": "Vexil.FsmComponent", "fields": {}},
+      {"type": "Vexil.StateMachineComponent", "fields": {}},
       {"type": "Vexil.ProcedureComponent", "fields": )" + procedureFields + R"(},
       {"type": "Vexil.ObjectPoolComponent", "fields": {}},
       {"type": "Vexil.EventComponent", "fields": {}}]})");
@@ -130,11 +130,11 @@ TEST_F(FrameworkComponentsTest, ProcedureComponentHoldsItsListedProceduresAndRun
   EXPECT_EQ(procedures->CurrentProcedure(), nullptr);
 
   frame(0.25);  // start(): procedures made, machine created; the entrance entered at the frame's end
-  ASSERT_NE(procedures->ProcedureFsm(), nullptr);
+  ASSERT_NE(procedures->ProcedureMachine(), nullptr);
   EXPECT_EQ(procedures->Procedures().size(), 2u);
   EXPECT_TRUE(procedures->HasProcedure<ProcedureA>());
   EXPECT_EQ(procedures->CurrentProcedure(), procedures->GetProcedure<ProcedureA>());
-  EXPECT_EQ(log.count("Can not create procedure instance 'Test.Missing'."), 1);
+  EXPECT_EQ(log.count("Procedure type 'Test.Missing' is not registered and was left out."), 1);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"A.init", "B.init", "A.enter"}));
 
   frame(0.5);  // A's first update changes to B by type
@@ -151,11 +151,14 @@ TEST_F(FrameworkComponentsTest, ProcedureComponentHoldsItsListedProceduresAndRun
 TEST_F(FrameworkComponentsTest, ProcedureComponentWithoutAValidEntranceRunsNothing) {
   struct Case {
     const char* fields;
+    const char* entrance;
   };
   const Case cases[] = {
-      {R"({"m_AvailableProcedureTypeNames": ["Test.ProcedureA"], "m_EntranceProcedureTypeName": "Test.ProcedureB"})"},
-      {R"({"m_AvailableProcedureTypeNames": ["Game.ProcedureLaunch"], "m_EntranceProcedureTypeName": "Game.ProcedureLaunch"})"},
-      {R"({})"},
+      {R"({"m_AvailableProcedureTypeNames": ["Test.ProcedureA"], "m_EntranceProcedureTypeName": "Test.ProcedureB"})",
+       "Test.ProcedureB"},
+      {R"({"m_AvailableProcedureTypeNames": ["Game.ProcedureLaunch"], "m_EntranceProcedureTypeName": "Game.ProcedureLaunch"})",
+       "Game.ProcedureLaunch"},
+      {R"({})", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
@@ -165,15 +168,17 @@ TEST_F(FrameworkComponentsTest, ProcedureComponentWithoutAValidEntranceRunsNothi
     frame();
     frame();
     auto* procedures = root->getComponent<Vexil::ProcedureComponent>();
-    EXPECT_EQ(procedures->ProcedureFsm(), nullptr);
+    EXPECT_EQ(procedures->ProcedureMachine(), nullptr);
     EXPECT_EQ(procedures->CurrentProcedure(), nullptr);
-    EXPECT_EQ(log.count("Entrance procedure is invalid."), 1);
+    EXPECT_EQ(log.count("The entrance procedure '" + std::string(c.entrance) +
+                        "' is not among the procedures made; the procedures do not start."),
+              1);
     platform::Object::destroy(root);
     frame();
   }
 }
 
-struct Ping : Vexil::GameEventArgs {
+struct Ping : Vexil::EventArgumentBase {
   static const int EventId;
   int Id() const override { return EventId; }
   void Clear() override {
@@ -190,14 +195,14 @@ TEST_F(FrameworkComponentsTest, EventsDispatchByIdThenGoBackToThePoolCleared) {
   auto* events = platform::SceneObject::create("Root")->addComponent<Vexil::EventComponent>();
   std::vector<int> seen;
   int sender = 0;
-  auto first = events->Subscribe(Ping::EventId, [&](const void* from, Vexil::GameEventArgs& e) {
+  auto first = events->Subscribe(Ping::EventId, [&](const void* from, Vexil::EventArgumentBase& e) {
     EXPECT_EQ(from, &sender);
     seen.push_back(static_cast<Ping&>(e).value);
   });
-  events->Subscribe(Ping::EventId, [&](const void*, Vexil::GameEventArgs& e) { seen.push_back(-static_cast<Ping&>(e).value); });
-  events->Subscribe(Ping::EventId + 1, [&](const void*, Vexil::GameEventArgs&) { seen.push_back(999); });
+  events->Subscribe(Ping::EventId, [&](const void*, Vexil::EventArgumentBase& e) { seen.push_back(-static_cast<Ping&>(e).value); });
+  events->Subscribe(Ping::EventId + 1, [&](const void*, Vexil::EventArgumentBase&) { seen.push_back(999); });
 
-  auto now = Vexil::ReferencePool::Acquire<Ping>();
+  auto now = Vexil::ReferencePool::Take<Ping>();
   now->value = 1;
   events->FireNow(&sender, std::move(now));
   EXPECT_EQ(seen, (std::vector<int>{1, -1}));
@@ -205,7 +210,7 @@ TEST_F(FrameworkComponentsTest, EventsDispatchByIdThenGoBackToThePoolCleared) {
 
   // Fired from another thread: queued until the component's next update.
   std::thread worker([&] {
-    auto later = Vexil::ReferencePool::Acquire<Ping>();
+    auto later = Vexil::ReferencePool::Take<Ping>();
     later->value = 2;
     events->Fire(&sender, std::move(later));
   });
@@ -217,7 +222,7 @@ TEST_F(FrameworkComponentsTest, EventsDispatchByIdThenGoBackToThePoolCleared) {
   frame();
   EXPECT_EQ(seen, (std::vector<int>{1, -1, -2}));
 
-  auto reused = Vexil::ReferencePool::Acquire<Ping>();
+  auto reused = Vexil::ReferencePool::Take<Ping>();
   EXPECT_EQ(reused->value, 0);
   EXPECT_EQ(reused->clears, 2);  // the same object, cleared after each dispatch
   Vexil::ReferencePool::Release(std::move(reused));

@@ -1,4 +1,4 @@
-// The reference pool (release clears, acquire reuses per concrete type) and object pools
+// The reference pool (release clears, take reuses per concrete type) and object pools
 // (spawn, unspawn, release by expiry and capacity).
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Note : Vexil::IReference {
+struct Note : Vexil::PooledReference {
   std::string text;
   int clears = 0;
   void Clear() override {
@@ -19,22 +19,22 @@ struct Note : Vexil::IReference {
     ++clears;
   }
 };
-struct OtherNote : Vexil::IReference {
+struct OtherNote : Vexil::PooledReference {
   void Clear() override {}
 };
 
-TEST(ReferencePoolTest, ReleaseClearsAndTheNextAcquireOfThatTypeReusesTheObject) {
+TEST(ReferencePoolTest, ReleaseClearsAndTheNextTakeOfThatTypeReusesTheObject) {
   Vexil::ReferencePool::ClearAll();
-  auto note = Vexil::ReferencePool::Acquire<Note>();
+  auto note = Vexil::ReferencePool::Take<Note>();
   note->text = "filled";
   Note* first = note.get();
   Vexil::ReferencePool::Release(std::move(note));
   EXPECT_EQ(Vexil::ReferencePool::UnusedCount<Note>(), 1u);
 
-  auto other = Vexil::ReferencePool::Acquire<OtherNote>();  // another type gets its own
+  auto other = Vexil::ReferencePool::Take<OtherNote>();  // another type gets its own
   EXPECT_EQ(Vexil::ReferencePool::UnusedCount<Note>(), 1u);
 
-  auto again = Vexil::ReferencePool::Acquire<Note>();
+  auto again = Vexil::ReferencePool::Take<Note>();
   EXPECT_EQ(again.get(), first);
   EXPECT_EQ(again->text, "");
   EXPECT_EQ(again->clears, 1);
@@ -46,17 +46,17 @@ TEST(ReferencePoolTest, ReleaseClearsAndTheNextAcquireOfThatTypeReusesTheObject)
   EXPECT_EQ(Vexil::ReferencePool::UnusedCount<Note>(), 0u);
 }
 
-TEST(ReferencePoolTest, ThreadsAcquireAndReleaseWithoutLosingObjects) {
+TEST(ReferencePoolTest, ThreadsTakeAndReleaseWithoutLosingObjects) {
   Vexil::ReferencePool::ClearAll();
-  auto acquiredBefore = Vexil::ReferencePool::AcquireCount<OtherNote>();
+  auto takenBefore = Vexil::ReferencePool::TakenCount<OtherNote>();
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([] {
-      for (int i = 0; i < 500; ++i) Vexil::ReferencePool::Release(Vexil::ReferencePool::Acquire<OtherNote>());
+      for (int i = 0; i < 500; ++i) Vexil::ReferencePool::Release(Vexil::ReferencePool::Take<OtherNote>());
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(Vexil::ReferencePool::AcquireCount<OtherNote>() - acquiredBefore, 2000u);
+  EXPECT_EQ(Vexil::ReferencePool::TakenCount<OtherNote>() - takenBefore, 2000u);
   EXPECT_LE(Vexil::ReferencePool::UnusedCount<OtherNote>(), 4u);
   EXPECT_GE(Vexil::ReferencePool::UnusedCount<OtherNote>(), 1u);
   Vexil::ReferencePool::ClearAll();

@@ -33,11 +33,11 @@ TEST_F(HotfixLoaderTest, FirstStartDownloadsEverythingEnteredThroughTheProcedure
   auto* host = platform::SceneObject::create("Procedures");
   host->setActive(false);
   auto* owner = host->addComponent<Vexil::ProcedureComponent>();
-  std::vector<std::unique_ptr<Vexil::ProcedureOwner::State>> states;
+  std::vector<std::unique_ptr<Vexil::ProcedureStateMachine::State>> states;
   states.push_back(std::make_unique<ProcedureLoadHotfix>());
-  auto fsm = Vexil::ProcedureOwner::Create("Procedure", *owner, std::move(states));
+  auto machine = Vexil::ProcedureStateMachine::Create("Procedure", *owner, std::move(states));
   beginRecording();
-  fsm->Start<ProcedureLoadHotfix>();
+  machine->Start<ProcedureLoadHotfix>();
   ASSERT_TRUE(stepUntil([&] { return handedOver(); }));
   frames(3);
 
@@ -67,7 +67,7 @@ TEST_F(HotfixLoaderTest, FirstStartDownloadsEverythingEnteredThroughTheProcedure
             1u);
   // The module key never reaches the log.
   for (const auto& line : log()) EXPECT_EQ(line.message.find(vexil::build::kModuleKey), std::string::npos);
-  fsm->Shutdown();
+  machine->Shutdown();
 }
 
 TEST_F(HotfixLoaderTest, WarmStartFetchesOnlyTheManifestAndLeavesUnlistedFilesAlone) {

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "framework/BaseComponent.h"
-#include "framework/FsmComponent.h"
+#include "framework/StateMachineComponent.h"
 #include "framework/LogCapture.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ProcedureComponent.h"
@@ -82,7 +82,7 @@ TEST_F(AppEntryTest, CreationLoadsTheFileLogsItFillsTheSlotsAndPersists) {
 
   platform::SceneObject* root = entry->sceneObject();
   EXPECT_EQ(AppEntry::Base(), root->getComponent<Vexil::BaseComponent>());
-  EXPECT_EQ(AppEntry::Fsm(), root->getComponent<Vexil::FsmComponent>());
+  EXPECT_EQ(AppEntry::Fsm(), root->getComponent<Vexil::StateMachineComponent>());
   EXPECT_EQ(AppEntry::Procedure(), root->getComponent<Vexil::ProcedureComponent>());
   EXPECT_EQ(AppEntry::OjbectPool(), root->getComponent<Vexil::ObjectPoolComponent>());
   EXPECT_NE(AppEntry::Base(), nullptr);

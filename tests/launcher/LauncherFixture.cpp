@@ -90,10 +90,10 @@ void LauncherTest::writeSplashImage(const std::string& name) {
   platform::Files::writeAllBytes(folder / "Resources" / "SplashRes" / (name + ".png"), png);
 }
 
-void LauncherTest::writeRootTemplate() {
-  writeResource("Vexil.json", R"({"name": "GameFramework", "components": [
+void LauncherTest::writeRootTemplate(const std::string& name) {
+  writeResource("Vexil.json", R"({"name": ")" + name + R"(", "components": [
       {"type": "Vexil.BaseComponent", "fields": {}},
-      {"type": "Vexil.FsmComponent", "fields": {}},
+      {"type": "Vexil.StateMachineComponent", "fields": {}},
       {"type": "Vexil.ProcedureComponent", "fields": {"m_AvailableProcedureTypeNames": ["Test.ProcedureIdle"],
                                                        "m_EntranceProcedureTypeName": "Test.ProcedureIdle"}},
       {"type": "Vexil.ObjectPoolComponent", "fields": {}},

@@ -30,8 +30,9 @@ class LauncherTest : public ::testing::Test {
   void writeResource(const std::string& relative, const std::string& text);
   // A small real PNG in Resources/SplashRes.
   void writeSplashImage(const std::string& name);
-  // Resources/Vexil.json: the root template with the framework's components and AppEntry.
-  void writeRootTemplate();
+  // Resources/Vexil.json: the root template with the framework's components and AppEntry;
+  // `name` is the name the template gives its object.
+  void writeRootTemplate(const std::string& name = "Vexil");
 
   std::filesystem::path folder;
   std::shared_ptr<platform::ManualClock> clock;

@@ -139,7 +139,7 @@ TEST_F(PackageInfoCreateTest, ReadsAFolderWhoseNameNeedsEscapingInAnAddress) {
   const auto odd = folder / "Pack 100% #1";
   std::filesystem::create_directories(odd);
   std::ofstream(odd / "PackageInfo.json") << R"({"PackageID": 5})";
-  platform::AppFolders::setPackageAssetsPath(odd);
+  platform::AppFolders::setPackageAssetsFolder(odd);
   auto info = PackageInfo::Create(true);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->PackageID, 5);

@@ -184,6 +184,8 @@ TEST_F(SplashTest, StepsPlayBackToBackAndUnknownEntriesAreSkipped) {
 }
 
 TEST_F(SplashTest, NoEntriesHandOverWithinTheCreationStep) {
+  // The template names its object otherwise: the hand-over names the new object itself.
+  writeRootTemplate("Root template");
   for (const char* config : {R"({"PackageID": 1})", R"({"PackageID": 1, "SplashConfig": []})"}) {
     SCOPED_TRACE(config);
     writeAsset("PackageInfo.json", config);
@@ -192,7 +194,7 @@ TEST_F(SplashTest, NoEntriesHandOverWithinTheCreationStep) {
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->getComponent<Game::AppEntry>(), nullptr);
     EXPECT_TRUE(root->isPersistent());
-    EXPECT_EQ(platform::SceneObject::find("GameFramework"), nullptr);
+    EXPECT_EQ(platform::SceneObject::find("Root template"), nullptr);
     EXPECT_FALSE(splashObject);  // destroyed
     frame();
     EXPECT_EQ(platform::SceneObject::find("Splash"), nullptr);

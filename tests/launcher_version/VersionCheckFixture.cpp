@@ -154,10 +154,10 @@ void VersionCheckTest::start(const std::string& entrance) {
   boost::json::object procedures{
       {"m_AvailableProcedureTypeNames", boost::json::array{kLaunch, kCheck, kLoadHotfix, "Test.VersionCheckDisabled"}},
       {"m_EntranceProcedureTypeName", entrance}};
-  boost::json::object root{{"name", "GameFramework"},
+  boost::json::object root{{"name", "Vexil"},
                            {"components", boost::json::array{
                                               boost::json::object{{"type", "Vexil.BaseComponent"}, {"fields", boost::json::object{}}},
-                                              boost::json::object{{"type", "Vexil.FsmComponent"}, {"fields", boost::json::object{}}},
+                                              boost::json::object{{"type", "Vexil.StateMachineComponent"}, {"fields", boost::json::object{}}},
                                               boost::json::object{{"type", "Vexil.ProcedureComponent"}, {"fields", procedures}},
                                               boost::json::object{{"type", "Vexil.ObjectPoolComponent"}, {"fields", boost::json::object{}}},
                                               boost::json::object{{"type", "Vexil.EventComponent"}, {"fields", boost::json::object{}}},

@@ -87,8 +87,8 @@ class ManagerTest : public ::testing::Test {
   void SetUp() override {
     platform::Engine::reset();
     platform::AssetBundle::unloadAll(true);
-    platform::AppFolders::setPersistentDataPath(release.persistent());
-    platform::AppFolders::setPackageAssetsPath(release.package());
+    platform::AppFolders::setPersistentDataFolder(release.persistent());
+    platform::AppFolders::setPackageAssetsFolder(release.package());
     loop = std::make_unique<platform::FrameLoop>(clock);
     setting = std::make_unique<PatchwaySetting>();
     PatchwayXTestAccess::setSetting(setting.get());

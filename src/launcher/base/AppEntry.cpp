@@ -5,7 +5,7 @@
 #include "framework/BaseComponent.h"
 #include "framework/CDebug.h"
 #include "framework/ComponentRegistry.h"
-#include "framework/FsmComponent.h"
+#include "framework/StateMachineComponent.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ProcedureComponent.h"
 #include "platform/core/Application.h"
@@ -40,7 +40,7 @@ std::int64_t AppEntry::Ticktime() {
 void AppEntry::SetWallClock(WallClock clock) { g_wallClock.store(clock); }
 
 Vexil::BaseComponent* AppEntry::Base() { return s_Base.get(); }
-Vexil::FsmComponent* AppEntry::Fsm() { return s_Fsm.get(); }
+Vexil::StateMachineComponent* AppEntry::Fsm() { return s_Fsm.get(); }
 Vexil::ProcedureComponent* AppEntry::Procedure() { return s_Procedure.get(); }
 Vexil::ObjectPoolComponent* AppEntry::OjbectPool() { return s_OjbectPool.get(); }
 
@@ -52,7 +52,7 @@ void AppEntry::awake() {
 
   s_Base = Vexil::ComponentRegistry::GetComponent<Vexil::BaseComponent>();
   s_Procedure = Vexil::ComponentRegistry::GetComponent<Vexil::ProcedureComponent>();
-  s_Fsm = Vexil::ComponentRegistry::GetComponent<Vexil::FsmComponent>();
+  s_Fsm = Vexil::ComponentRegistry::GetComponent<Vexil::StateMachineComponent>();
   s_OjbectPool = Vexil::ComponentRegistry::GetComponent<Vexil::ObjectPoolComponent>();
 
   sceneObject()->keepAcrossSceneLoads();

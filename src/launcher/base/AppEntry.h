@@ -20,7 +20,7 @@
 
 namespace Vexil {
 class BaseComponent;
-class FsmComponent;
+class StateMachineComponent;
 class ProcedureComponent;
 class ObjectPoolComponent;
 }  // namespace Vexil
@@ -39,7 +39,7 @@ class AppEntry : public platform::Behaviour {
 
   // The framework components fetched at creation (null when not registered then).
   static Vexil::BaseComponent* Base();
-  static Vexil::FsmComponent* Fsm();
+  static Vexil::StateMachineComponent* Fsm();
   static Vexil::ProcedureComponent* Procedure();
   static Vexil::ObjectPoolComponent* OjbectPool();
 
@@ -77,7 +77,7 @@ class AppEntry : public platform::Behaviour {
   static inline std::shared_ptr<Package::PackageInfo> s_PkgConfig{};
   static inline platform::Ref<Vexil::BaseComponent> s_Base{};
   static inline platform::Ref<Vexil::ProcedureComponent> s_Procedure{};
-  static inline platform::Ref<Vexil::FsmComponent> s_Fsm{};
+  static inline platform::Ref<Vexil::StateMachineComponent> s_Fsm{};
   static inline platform::Ref<Vexil::ObjectPoolComponent> s_OjbectPool{};
 
   std::int64_t _GcTime = 0;

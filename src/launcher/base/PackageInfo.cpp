@@ -61,7 +61,7 @@ std::string fileUrl(const std::string& path) {
 // request's outcome is not examined: a missing file gives an empty text.
 std::string readPackageFile() {
   // An address holds an absolute path; a folder given relative to the working folder is made so.
-  const auto folder = std::filesystem::absolute(platform::AppFolders::packageAssetsPath());
+  const auto folder = std::filesystem::absolute(platform::AppFolders::packageAssetsFolder());
   auto request = platform::WebRequest::get(fileUrl(folder.string() + "/" + PackageInfo::kFileName));
   request->send();
   while (!request->isDone()) std::this_thread::yield();

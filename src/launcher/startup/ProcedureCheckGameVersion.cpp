@@ -57,7 +57,7 @@ ProcedureCheckGameVersion::~ProcedureCheckGameVersion() { StopListening(); }
 
 bool ProcedureCheckGameVersion::IsCheckEnabled(const PatchwaySetting& settings) const { return settings.Enable(); }
 
-void ProcedureCheckGameVersion::OnEnter(Vexil::ProcedureOwner& procedureOwner) {
+void ProcedureCheckGameVersion::OnEnter(Vexil::ProcedureStateMachine& procedureOwner) {
   ProcedureBase::OnEnter(procedureOwner);
   NativeUpdateUI* visual = NativeUpdateUI::Instance();
   if (visual == nullptr) {
@@ -86,9 +86,9 @@ void ProcedureCheckGameVersion::OnEnter(Vexil::ProcedureOwner& procedureOwner) {
   PatchwayX::BeginCoroutine(PatchwayX::StartPatchway(NativeUpdateUI::Instance()));
 }
 
-void ProcedureCheckGameVersion::OnUpdate(Vexil::ProcedureOwner& procedureOwner, float elapseSeconds,
-                                         float realElapseSeconds) {
-  ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
+void ProcedureCheckGameVersion::OnUpdate(Vexil::ProcedureStateMachine& procedureOwner, float gameDelta,
+                                         float realDelta) {
+  ProcedureBase::OnUpdate(procedureOwner, gameDelta, realDelta);
   NativeUpdateUI* visual = NativeUpdateUI::Instance();
   if (visual == nullptr || !visual->UpdateDown()) return;
 
@@ -104,7 +104,7 @@ void ProcedureCheckGameVersion::OnUpdate(Vexil::ProcedureOwner& procedureOwner, 
   ChangeState<ProcedureLoadHotfix>(procedureOwner);
 }
 
-void ProcedureCheckGameVersion::OnDestroy(Vexil::ProcedureOwner& procedureOwner) {
+void ProcedureCheckGameVersion::OnDestroy(Vexil::ProcedureStateMachine& procedureOwner) {
   StopListening();
   ProcedureBase::OnDestroy(procedureOwner);
 }

@@ -46,9 +46,9 @@ class ProcedureCheckGameVersion : public ProcedureBase {
   ~ProcedureCheckGameVersion() override;
 
  protected:
-  void OnEnter(Vexil::ProcedureOwner& procedureOwner) override;
-  void OnUpdate(Vexil::ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) override;
-  void OnDestroy(Vexil::ProcedureOwner& procedureOwner) override;
+  void OnEnter(Vexil::ProcedureStateMachine& procedureOwner) override;
+  void OnUpdate(Vexil::ProcedureStateMachine& procedureOwner, float gameDelta, float realDelta) override;
+  void OnDestroy(Vexil::ProcedureStateMachine& procedureOwner) override;
 
   // Whether the version check runs: the update package's master switch.
   virtual bool IsCheckEnabled(const Patchway::Runtime::PatchwaySetting& settings) const;

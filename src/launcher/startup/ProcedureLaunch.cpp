@@ -6,7 +6,7 @@
 
 namespace Game {
 
-void ProcedureLaunch::OnEnter(Vexil::ProcedureOwner& procedureOwner) {
+void ProcedureLaunch::OnEnter(Vexil::ProcedureStateMachine& procedureOwner) {
   ProcedureBase::OnEnter(procedureOwner);
   if (!StartBMG::self) {
     // The music object belongs to the first scene; without it the start-up goes on silent.
@@ -16,8 +16,8 @@ void ProcedureLaunch::OnEnter(Vexil::ProcedureOwner& procedureOwner) {
   StartBMG::self->Play();
 }
 
-void ProcedureLaunch::OnUpdate(Vexil::ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) {
-  ProcedureBase::OnUpdate(procedureOwner, elapseSeconds, realElapseSeconds);
+void ProcedureLaunch::OnUpdate(Vexil::ProcedureStateMachine& procedureOwner, float gameDelta, float realDelta) {
+  ProcedureBase::OnUpdate(procedureOwner, gameDelta, realDelta);
   ChangeState<ProcedureCheckGameVersion>(procedureOwner);
 }
 

@@ -11,8 +11,8 @@ class ProcedureLaunch : public ProcedureBase {
   static constexpr const char* kTypeName = "Game.ProcedureLaunch";
 
  protected:
-  void OnEnter(Vexil::ProcedureOwner& procedureOwner) override;
-  void OnUpdate(Vexil::ProcedureOwner& procedureOwner, float elapseSeconds, float realElapseSeconds) override;
+  void OnEnter(Vexil::ProcedureStateMachine& procedureOwner) override;
+  void OnUpdate(Vexil::ProcedureStateMachine& procedureOwner, float gameDelta, float realDelta) override;
 };
 
 }  // namespace Game

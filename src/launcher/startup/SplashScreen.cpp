@@ -22,7 +22,7 @@ void SplashScreen::awake() {
   }
   if (!info) {
     StartupFailure::Report("no package configuration: " +
-                           (platform::AppFolders::packageAssetsPath() / Package::PackageInfo::kFileName).string() +
+                           (platform::AppFolders::packageAssetsFolder() / Package::PackageInfo::kFileName).string() +
                            " is missing or empty");
     return;
   }

@@ -37,7 +37,7 @@ std::vector<SceneObject*> Scene::rootObjects() const {
 
 std::unique_ptr<SceneData> PackageSceneSource::tryLoad(std::string_view path) {
   if (!AppFolders::isContained(path)) return nullptr;
-  const std::filesystem::path base = AppFolders::packageAssetsPath();
+  const std::filesystem::path base = AppFolders::packageAssetsFolder();
   for (const std::string& candidate : {std::string(path), std::string(path) + ".json"}) {
     const std::filesystem::path file = base / candidate;
     if (!Files::fileExists(file)) continue;

@@ -59,7 +59,7 @@ void writePadding(PaddingMode padding, std::uint8_t* pad, std::size_t count) {
 // Length of the plaintext once the padding is taken off; throws when it does not check out.
 std::size_t unpaddedLength(PaddingMode padding, std::span<const std::uint8_t> plain) {
   if (padding == PaddingMode::None || padding == PaddingMode::Zeros) return plain.size();
-  const auto invalid = [] { return CryptoError("Padding is invalid and cannot be removed."); };
+  const auto invalid = [] { return CryptoError("AES: the decrypted data does not end in valid padding."); };
   if (plain.empty() || plain.size() % kBlock != 0) throw invalid();
   const std::size_t count = plain.back();
   if (count < 1 || count > kBlock) throw invalid();
@@ -151,8 +151,8 @@ std::vector<std::uint8_t> Aes::decrypt(std::span<const std::uint8_t> data, std::
 std::span<const std::uint8_t> sliceOf(std::span<const std::uint8_t> data, std::int64_t offset, std::int64_t length) {
   const auto size = static_cast<std::int64_t>(data.size());
   if (offset < 0 || length < 0 || offset > size || length > size - offset) {
-    throw std::out_of_range("Offset and length were out of bounds for the array (offset " + std::to_string(offset) +
-                            ", length " + std::to_string(length) + ", array " + std::to_string(size) + ").");
+    throw std::out_of_range("AES: the slice at offset " + std::to_string(offset) + " of length " +
+                            std::to_string(length) + " does not fit in " + std::to_string(size) + " bytes.");
   }
   return data.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
 }

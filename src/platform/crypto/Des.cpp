@@ -41,7 +41,8 @@ std::vector<std::uint8_t> runDes(bool encrypting, std::span<const std::uint8_t> 
   int tail = 0;
   if (EVP_CipherFinal_ex(ctx.get(), out.data() + produced, &tail) != 1) {
     openssl::takeErrors();
-    throw CryptoError(encrypting ? "DES failed." : "Padding is invalid and cannot be removed.");
+    throw CryptoError(encrypting ? "DES: the last block could not be written."
+                                  : "DES: the decrypted data does not end in valid padding.");
   }
   out.resize(produced + static_cast<std::size_t>(tail));
   return out;

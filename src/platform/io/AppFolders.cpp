@@ -28,37 +28,37 @@ Folders& folders() {
 
 void AppFolders::configure(const std::filesystem::path& persistentData, const std::filesystem::path& packageAssets,
                            const std::filesystem::path& resources) {
-  if (!persistentData.empty()) setPersistentDataPath(persistentData);
-  if (!packageAssets.empty()) setPackageAssetsPath(packageAssets);
-  if (!resources.empty()) setResourcesPath(resources);
+  if (!persistentData.empty()) setPersistentDataFolder(persistentData);
+  if (!packageAssets.empty()) setPackageAssetsFolder(packageAssets);
+  if (!resources.empty()) setResourcesFolder(resources);
 }
 
-void AppFolders::setPersistentDataPath(const std::filesystem::path& path) {
+void AppFolders::setPersistentDataFolder(const std::filesystem::path& path) {
   std::lock_guard lock(folders().mutex);
   folders().persistent = path;
 }
 
-void AppFolders::setPackageAssetsPath(const std::filesystem::path& path) {
+void AppFolders::setPackageAssetsFolder(const std::filesystem::path& path) {
   std::lock_guard lock(folders().mutex);
   folders().package = path;
 }
 
-void AppFolders::setResourcesPath(const std::filesystem::path& path) {
+void AppFolders::setResourcesFolder(const std::filesystem::path& path) {
   std::lock_guard lock(folders().mutex);
   folders().resources = path;
 }
 
-std::filesystem::path AppFolders::persistentDataPath() {
+std::filesystem::path AppFolders::persistentDataFolder() {
   std::lock_guard lock(folders().mutex);
   return folders().persistent;
 }
 
-std::filesystem::path AppFolders::packageAssetsPath() {
+std::filesystem::path AppFolders::packageAssetsFolder() {
   std::lock_guard lock(folders().mutex);
   return folders().package;
 }
 
-std::filesystem::path AppFolders::resourcesPath() {
+std::filesystem::path AppFolders::resourcesFolder() {
   std::lock_guard lock(folders().mutex);
   return folders().resources;
 }

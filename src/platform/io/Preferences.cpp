@@ -53,7 +53,7 @@ class Store {
   }
 
   void ensureOpen() {
-    if (!m_db) open(AppFolders::persistentDataPath() / "Preferences.sqlite");
+    if (!m_db) open(AppFolders::persistentDataFolder() / "Preferences.sqlite");
   }
 
   // Runs `read` on the row of `key` when it has kind `kind`; false otherwise.

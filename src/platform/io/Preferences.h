@@ -25,7 +25,7 @@ class Preferences {
   static void save();
 
   // Opens the store at `file` (closing the one open); the default is
-  // persistentDataPath()/"Preferences.sqlite". Throws std::runtime_error when it cannot.
+  // persistentDataFolder()/"Preferences.sqlite". Throws std::runtime_error when it cannot.
   static void open(const std::filesystem::path& file);
   static void close();
   static std::filesystem::path path();

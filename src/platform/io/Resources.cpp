@@ -30,7 +30,7 @@ std::string leafName(std::string_view name) {
 
 // The first existing file of name + one of the extensions.
 std::optional<std::filesystem::path> findFile(std::string_view name, std::initializer_list<const char*> extensions) {
-  const std::filesystem::path base = AppFolders::resourcesPath();
+  const std::filesystem::path base = AppFolders::resourcesFolder();
   for (const char* extension : extensions) {
     std::filesystem::path file = base / (std::string(name) + extension);
     if (Files::fileExists(file)) return file;

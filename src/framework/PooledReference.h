@@ -3,9 +3,9 @@
 
 namespace Vexil {
 
-class IReference {
+class PooledReference {
  public:
-  virtual ~IReference() = default;
+  virtual ~PooledReference() = default;
   // Resets every field; the pool calls it when the object is released.
   virtual void Clear() = 0;
 };

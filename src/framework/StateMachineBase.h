@@ -1,4 +1,4 @@
-// FsmBase: what the state-machine component knows of every machine, whatever its owner.
+// StateMachineBase: what the state-machine component knows of every machine, whatever its owner.
 #pragma once
 
 #include <string>
@@ -7,9 +7,9 @@
 
 namespace Vexil {
 
-class FsmBase {
+class StateMachineBase {
  public:
-  virtual ~FsmBase() = default;
+  virtual ~StateMachineBase() = default;
 
   const std::string& Name() const { return m_Name; }
   // The type of the owner; machines are named per owner type.
@@ -22,12 +22,12 @@ class FsmBase {
   virtual float CurrentStateTime() const = 0;
 
   // Runs the current state's update.
-  virtual void Update(float elapseSeconds, float realElapseSeconds) = 0;
+  virtual void Update(float gameDelta, float realDelta) = 0;
   // Leaves the current state (as a shut-down), then destroys every state.
   virtual void Shutdown() = 0;
 
  protected:
-  explicit FsmBase(std::string name) : m_Name(std::move(name)) {}
+  explicit StateMachineBase(std::string name) : m_Name(std::move(name)) {}
 
  private:
   std::string m_Name;

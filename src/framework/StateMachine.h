@@ -1,4 +1,4 @@
-// Fsm<TOwner>: a finite state machine over a fixed set of states, at most one of each type.
+// StateMachine<TOwner>: a finite state machine over a fixed set of states, at most one of each type.
 //
 //   Create(name, owner, states)   runs every state's OnInit, in list order
 //   Start<T>() / Start(type)      enters the first state
@@ -17,31 +17,31 @@
 #include <utility>
 #include <vector>
 
-#include "framework/FsmBase.h"
-#include "framework/FsmState.h"
+#include "framework/StateMachineBase.h"
+#include "framework/MachineState.h"
 
 namespace Vexil {
 
 template <class TOwner>
-class Fsm final : public FsmBase {
+class StateMachine final : public StateMachineBase {
  public:
-  using State = FsmState<TOwner>;
+  using State = MachineState<TOwner>;
 
   // Throws std::invalid_argument for no states, a null state or two states of one type.
-  static std::unique_ptr<Fsm> Create(std::string name, TOwner& owner,
+  static std::unique_ptr<StateMachine> Create(std::string name, TOwner& owner,
                                      std::vector<std::unique_ptr<State>> states) {
-    if (states.empty()) throw std::invalid_argument("FSM states is invalid.");
-    std::unique_ptr<Fsm> fsm(new Fsm(std::move(name), owner));
+    if (states.empty()) throw std::invalid_argument("State machine '" + name + "' was given no states.");
+    std::unique_ptr<StateMachine> machine(new StateMachine(std::move(name), owner));
     for (auto& state : states) {
-      if (!state) throw std::invalid_argument("FSM states is invalid.");
-      if (fsm->Find(typeid(*state)) != nullptr) {
-        throw std::invalid_argument("FSM '" + fsm->Name() + "' state '" + typeid(*state).name() +
-                                    "' is already exist.");
+      if (!state) throw std::invalid_argument("State machine '" + machine->Name() + "' was given an empty state.");
+      if (machine->Find(typeid(*state)) != nullptr) {
+        throw std::invalid_argument("State machine '" + machine->Name() + "' was given two states of type '" +
+                                    typeid(*state).name() + "'.");
       }
-      fsm->m_States.push_back(std::move(state));
+      machine->m_States.push_back(std::move(state));
     }
-    for (auto& state : fsm->m_States) state->OnInit(*fsm);
-    return fsm;
+    for (auto& state : machine->m_States) state->OnInit(*machine);
+    return machine;
   }
 
   TOwner& Owner() const { return *m_Owner; }
@@ -58,7 +58,8 @@ class Fsm final : public FsmBase {
   }
   // Throws std::logic_error when running or destroyed, std::invalid_argument for an unknown type.
   void Start(std::type_index stateType) {
-    if (IsRunning() || m_IsDestroyed) throw std::logic_error("FSM is running, can not start again.");
+    if (m_IsDestroyed) throw std::logic_error("State machine '" + Name() + "' is shut down and cannot start.");
+    if (IsRunning()) throw std::logic_error("State machine '" + Name() + "' has already started.");
     State* state = Require(stateType);
     m_CurrentStateTime = 0;
     m_CurrentState = state;
@@ -81,10 +82,10 @@ class Fsm final : public FsmBase {
     return all;
   }
 
-  void Update(float elapseSeconds, float realElapseSeconds) override {
+  void Update(float gameDelta, float realDelta) override {
     if (m_CurrentState == nullptr || m_IsDestroyed) return;
-    m_CurrentStateTime += elapseSeconds;
-    m_CurrentState->OnUpdate(*this, elapseSeconds, realElapseSeconds);
+    m_CurrentStateTime += gameDelta;
+    m_CurrentState->OnUpdate(*this, gameDelta, realDelta);
   }
 
   void Shutdown() override {
@@ -96,9 +97,9 @@ class Fsm final : public FsmBase {
   }
 
  private:
-  friend class FsmState<TOwner>;
+  friend class MachineState<TOwner>;
 
-  Fsm(std::string name, TOwner& owner) : FsmBase(std::move(name)), m_Owner(&owner) {}
+  StateMachine(std::string name, TOwner& owner) : StateMachineBase(std::move(name)), m_Owner(&owner) {}
 
   State* Find(std::type_index stateType) const {
     for (const auto& state : m_States) {
@@ -109,15 +110,15 @@ class Fsm final : public FsmBase {
   State* Require(std::type_index stateType) const {
     State* state = Find(stateType);
     if (state == nullptr) {
-      throw std::invalid_argument("FSM '" + Name() + "' can not start state '" + stateType.name() +
-                                  "' which is not exist.");
+      throw std::invalid_argument("State machine '" + Name() + "' holds no state of type '" + stateType.name() +
+                                  "'.");
     }
     return state;
   }
 
-  // Only states change the machine (FsmState::ChangeState).
+  // Only states change the machine (MachineState::ChangeState).
   void ChangeState(std::type_index stateType) {
-    if (m_CurrentState == nullptr) throw std::logic_error("Current state is invalid.");
+    if (m_CurrentState == nullptr) throw std::logic_error("State machine '" + Name() + "' has no current state to change from.");
     State* next = Require(stateType);
     m_CurrentState->OnLeave(*this, false);
     m_CurrentStateTime = 0;
