@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "platform/core/SceneObject.h"
@@ -250,6 +252,24 @@ TEST_F(RoutineTest, DestroyingItsOwnObjectFromInsideIsSafe) {
   frames(3);
   EXPECT_TRUE(after);
   EXPECT_EQ(SceneObject::find("self-destroying"), nullptr);
+}
+
+// Frame-thread-only operations stop a debug build when another thread calls them.
+using FrameThreadDeathTest = RoutineTest;
+
+TEST_F(FrameThreadDeathTest, StartingARoutineOffTheFrameThreadStopsADebugBuild) {
+#if defined(NDEBUG)
+  GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<std::uint64_t> frames;
+  EXPECT_DEATH(
+      {
+        std::thread worker([&] { host.start(stepsEachFrame(&frames, 1)); });
+        worker.join();
+      },
+      "Starting a routine is for the frame thread");
+#endif
 }
 
 }  // namespace

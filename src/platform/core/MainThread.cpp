@@ -1,6 +1,8 @@
 #include "platform/core/MainThread.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -38,6 +40,14 @@ void MainThread::post(std::function<void()> work) {
 
 bool MainThread::isCurrent() { return queue().frameThread.load() == std::this_thread::get_id(); }
 
+void MainThread::expectCurrent([[maybe_unused]] const char* operation) {
+#if !defined(NDEBUG)
+  if (isCurrent()) return;
+  std::fprintf(stderr, "%s is for the frame thread and was called from another thread\n", operation);
+  std::abort();
+#endif
+}
+
 void MainThread::bindToCurrentThread() { queue().frameThread.store(std::this_thread::get_id()); }
 
 std::size_t MainThread::pendingCount() {
@@ -47,6 +57,7 @@ std::size_t MainThread::pendingCount() {
 }
 
 void MainThread::runPosted() {
+  expectCurrent("Running the posted work");
   Queue& q = queue();
   {
     std::lock_guard lock(q.mutex);

@@ -13,6 +13,9 @@ class MainThread {
   static void post(std::function<void()> work);
   // True on the frame thread (the thread that made the FrameLoop; the main thread before).
   static bool isCurrent();
+  // Debug builds stop the process with a line naming `operation` when it runs on another
+  // thread than the frame thread; release builds do nothing.
+  static void expectCurrent(const char* operation);
   // Makes the calling thread the frame thread.
   static void bindToCurrentThread();
   static std::size_t pendingCount();

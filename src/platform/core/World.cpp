@@ -1,8 +1,10 @@
 #include "platform/core/World.h"
 
+
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/MainThread.h"
 #include "platform/core/Component.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -28,6 +30,7 @@ std::int64_t World::nextInstanceId() {
 }
 
 void World::markDestroyed(Object* object, bool schedule) {
+  MainThread::expectCurrent("Destroying an object");
   if (object->m_destroyed) return;
   object->m_destroyed = true;
   object->m_anchor->object = nullptr;
@@ -58,6 +61,7 @@ void World::releaseDestroyed() {
 }
 
 void World::addComponent(Component* component) {
+  MainThread::expectCurrent("Adding a component");
   component->m_slot = components.size();
   components.push_back(component);
 }

@@ -1,9 +1,11 @@
 #include "platform/routine/RoutineHost.h"
 
+
 #include <algorithm>
 #include <atomic>
 #include <typeinfo>
 
+#include "platform/core/MainThread.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/routine/Scheduler.h"
@@ -66,6 +68,7 @@ RoutineHost::~RoutineHost() {
 }
 
 RoutineHandle RoutineHost::start(Routine routine) {
+  MainThread::expectCurrent("Starting a routine");
   if (!routine.valid() || routine.done()) return {};
   auto state = std::make_unique<State>();
   state->host = this;
@@ -138,6 +141,7 @@ void RoutineHost::remove(State* state) {
 }
 
 void RoutineHost::stop(RoutineHandle handle) {
+  MainThread::expectCurrent("Stopping a routine");
   if (!handle) return;
   for (auto& state : m_states) {
     if (state->id != handle.id) continue;
