@@ -96,7 +96,7 @@ Bytes metadataImage(const std::string& host) {
   platform::MetadataImage image{host, {}};
   std::size_t size = 16 + host.size();
   for (int i = 0; size < kModuleSize; ++i) {
-    image.entries.push_back("System.Collections.Generic.Dictionary`2<Game.Key" + std::to_string(i) + ",Game.Value>");
+    image.entries.push_back("std::map<Game::Key" + std::to_string(i) + ",Game::Value>");
     size += 2 + image.entries.back().size();
   }
   platform::SupplementaryMetadata::registerAotModule(host, {image.entries[0]});

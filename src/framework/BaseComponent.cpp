@@ -10,16 +10,16 @@ namespace Vexil {
 
 BaseComponent::BaseComponent() : m_LoginServerIP(vexil::build::kLoginServerIP) {}
 
-void BaseComponent::awake() {
-  FrameworkComponent::awake();
+void BaseComponent::onCreate() {
+  FrameworkComponent::onCreate();
   m_Assembly = nullptr;
   CDEBUG_LOG("m_LoginServerIP = " + m_LoginServerIP);
-  SetGameSpeed(m_GameSpeed);
+  SetTimeScale(m_TimeScale);
 }
 
-void BaseComponent::SetGameSpeed(float speed) {
-  m_GameSpeed = std::max(0.0f, speed);
-  platform::Time::setTimeScale(m_GameSpeed);
+void BaseComponent::SetTimeScale(float speed) {
+  m_TimeScale = std::max(0.0f, speed);
+  platform::Time::setTimeScale(m_TimeScale);
 }
 
 }  // namespace Vexil

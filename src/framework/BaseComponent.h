@@ -1,5 +1,5 @@
 // BaseComponent: the framework's base component on the root object: its settings (login
-// server address, game speed) and the code module the downloaded code runs from.
+// server address, game time scale) and the code module the downloaded code runs from.
 #pragma once
 
 #include <boost/describe.hpp>
@@ -18,21 +18,21 @@ class BaseComponent : public FrameworkComponent {
   // The login server's address (a setting of the root object's template; the build's default).
   const std::string& LoginServerIP() const { return m_LoginServerIP; }
 
-  float GameSpeed() const { return m_GameSpeed; }
+  float TimeScale() const { return m_TimeScale; }
   // Sets the game time scale (0 pauses game time).
-  void SetGameSpeed(float speed);
+  void SetTimeScale(float speed);
 
   // The loaded code module of the downloaded code; nothing at creation.
   const void* m_Assembly = nullptr;
 
  protected:
-  void awake() override;
+  void onCreate() override;
 
  private:
   std::string m_LoginServerIP;
-  float m_GameSpeed = 1.0f;
+  float m_TimeScale = 1.0f;
 
-  BOOST_DESCRIBE_CLASS(BaseComponent, (), (), (), (m_LoginServerIP, m_GameSpeed))
+  BOOST_DESCRIBE_CLASS(BaseComponent, (), (), (), (m_LoginServerIP, m_TimeScale))
 };
 
 }  // namespace Vexil

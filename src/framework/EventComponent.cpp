@@ -23,35 +23,35 @@ bool EventComponent::Unsubscribe(int id, HandlerId handler) {
   return true;
 }
 
-bool EventComponent::Check(int id, HandlerId handler) const {
+bool EventComponent::IsSubscribed(int id, HandlerId handler) const {
   auto found = m_Handlers.find(id);
   if (found == m_Handlers.end()) return false;
   return std::any_of(found->second.begin(), found->second.end(),
                      [handler](const Subscription& s) { return s.id == handler; });
 }
 
-std::size_t EventComponent::Count(int id) const {
+std::size_t EventComponent::HandlerCount(int id) const {
   auto found = m_Handlers.find(id);
   return found == m_Handlers.end() ? 0 : found->second.size();
 }
 
-std::size_t EventComponent::EventCount() const {
+std::size_t EventComponent::QueuedCount() const {
   std::lock_guard lock(m_QueueMutex);
   return m_Queue.size();
 }
 
-void EventComponent::Fire(const void* sender, std::unique_ptr<EventArgumentBase> e) {
+void EventComponent::Post(const void* sender, std::unique_ptr<EventArgumentBase> e) {
   if (!e) return;
   std::lock_guard lock(m_QueueMutex);
   m_Queue.emplace_back(sender, std::move(e));
 }
 
-void EventComponent::FireNow(const void* sender, std::unique_ptr<EventArgumentBase> e) {
+void EventComponent::DispatchNow(const void* sender, std::unique_ptr<EventArgumentBase> e) {
   if (!e) return;
-  Dispatch(sender, std::move(e));
+  Deliver(sender, std::move(e));
 }
 
-void EventComponent::Dispatch(const void* sender, std::unique_ptr<EventArgumentBase> e) {
+void EventComponent::Deliver(const void* sender, std::unique_ptr<EventArgumentBase> e) {
   auto found = m_Handlers.find(e->Id());
   if (found != m_Handlers.end()) {
     // A copy: handlers may subscribe or unsubscribe while the event is dispatched.
@@ -73,7 +73,7 @@ void EventComponent::update() {
     std::lock_guard lock(m_QueueMutex);
     queued.swap(m_Queue);
   }
-  for (auto& [sender, e] : queued) Dispatch(sender, std::move(e));
+  for (auto& [sender, e] : queued) Deliver(sender, std::move(e));
 }
 
 void EventComponent::onDestroy() {

@@ -1,6 +1,6 @@
 // EventComponent: dispatches logic events by their integer id to the handlers subscribed to
-// that id. Fire queues an event (from any thread) for the next update on the frame thread;
-// FireNow dispatches at once. After dispatch the event goes back to the reference pool
+// that id. Post queues an event (from any thread) for the next update on the frame thread;
+// DispatchNow dispatches at once. After dispatch the event goes back to the reference pool
 // (which clears it), so a handler must not keep it.
 #pragma once
 
@@ -30,16 +30,16 @@ class EventComponent : public FrameworkComponent {
   HandlerId Subscribe(int id, Handler handler);
   // Removes a handler; false when it was not subscribed.
   bool Unsubscribe(int id, HandlerId handler);
-  bool Check(int id, HandlerId handler) const;
+  bool IsSubscribed(int id, HandlerId handler) const;
   // Handlers subscribed to this id.
-  std::size_t Count(int id) const;
+  std::size_t HandlerCount(int id) const;
   // Events queued and not yet dispatched.
-  std::size_t EventCount() const;
+  std::size_t QueuedCount() const;
 
   // Queues the event for the next update. Safe from any thread.
-  void Fire(const void* sender, std::unique_ptr<EventArgumentBase> e);
+  void Post(const void* sender, std::unique_ptr<EventArgumentBase> e);
   // Dispatches now (frame thread), then releases the event to the reference pool.
-  void FireNow(const void* sender, std::unique_ptr<EventArgumentBase> e);
+  void DispatchNow(const void* sender, std::unique_ptr<EventArgumentBase> e);
 
  protected:
   void update() override;
@@ -50,7 +50,7 @@ class EventComponent : public FrameworkComponent {
     HandlerId id;
     Handler handler;
   };
-  void Dispatch(const void* sender, std::unique_ptr<EventArgumentBase> e);
+  void Deliver(const void* sender, std::unique_ptr<EventArgumentBase> e);
 
   std::map<int, std::vector<Subscription>> m_Handlers;  // frame thread
   HandlerId m_NextHandlerId = 1;

@@ -4,7 +4,7 @@
 
 namespace Vexil {
 
-void FrameworkComponent::awake() { ComponentRegistry::RegisterComponent(this); }
+void FrameworkComponent::onCreate() { ComponentRegistry::RegisterComponent(this); }
 void FrameworkComponent::onDestroy() { ComponentRegistry::UnregisterComponent(this); }
 
 }  // namespace Vexil

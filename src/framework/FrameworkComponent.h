@@ -13,7 +13,7 @@ class FrameworkComponent : public platform::Behaviour {
  protected:
   FrameworkComponent() = default;
   // Overrides call the base first: registration is the framework's first set-up step.
-  void awake() override;
+  void onCreate() override;
   void onDestroy() override;
 };
 

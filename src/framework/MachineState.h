@@ -26,7 +26,7 @@ class MachineState {
   virtual void OnUpdate(StateMachine<TOwner>& machine, float gameDelta, float realDelta) {
     (void)machine, (void)gameDelta, (void)realDelta;
   }
-  virtual void OnLeave(StateMachine<TOwner>& machine, bool isShutdown) { (void)machine, (void)isShutdown; }
+  virtual void OnLeave(StateMachine<TOwner>& machine, bool shuttingDown) { (void)machine, (void)shuttingDown; }
   virtual void OnDestroy(StateMachine<TOwner>& machine) { (void)machine; }
 
   // Changes the machine to the state of type TState (a state of this machine).

@@ -1,9 +1,9 @@
-// Object pools: reusable objects kept by name, handed out (spawned) and taken back
-// (unspawned); unused ones are released once they expire or exceed the pool's capacity.
+// Object pools: reusable objects kept by name, taken out and put back; idle ones are dropped
+// once they have been idle too long or the pool holds more than its capacity.
 //
-//   PoolObject        base of what a pool holds: OnSpawn / OnUnspawn / OnRelease hooks
+//   PoolObject        base of what a pool holds: OnTakenOut / OnPutBack / OnDropped hooks
 //   ObjectPoolBase    what the object-pool component knows of every pool
-//   ObjectPool<T>     Register, Spawn, Unspawn, CanSpawn, Release, ReleaseAllUnused
+//   ObjectPool<T>     Add, TakeOut, PutBack, CanTakeOut, Sweep, DropAllIdle
 //
 // Time is the pool's own: the sum of the real time steps given to Update. Frame thread only.
 #pragma once
@@ -26,14 +26,14 @@ class PoolObject {
   virtual ~PoolObject() = default;
 
   const std::string& Name() const { return m_Name; }
-  // A locked object is never released while unused.
+  // A locked object is never dropped while idle.
   bool Locked() const { return m_Locked; }
   void SetLocked(bool locked) { m_Locked = locked; }
 
-  virtual void OnSpawn() {}
-  virtual void OnUnspawn() {}
-  // Called right before the pool drops the object (isShutdown: the pool is going away).
-  virtual void OnRelease(bool isShutdown) { (void)isShutdown; }
+  virtual void OnTakenOut() {}
+  virtual void OnPutBack() {}
+  // Called right before the pool drops the object (poolClosing: the pool is going away).
+  virtual void OnDropped(bool poolClosing) { (void)poolClosing; }
 
  private:
   std::string m_Name;
@@ -47,37 +47,37 @@ class ObjectPoolBase {
   const std::string& Name() const { return m_Name; }
   virtual std::type_index ObjectType() const = 0;
   virtual int Count() const = 0;
-  // Objects that are neither spawned nor locked.
-  virtual int CanReleaseCount() const = 0;
-  bool AllowMultiSpawn() const { return m_AllowMultiSpawn; }
+  // Objects that are neither taken out nor locked.
+  virtual int IdleCount() const = 0;
+  bool IsShared() const { return m_Shared; }
   int Capacity() const { return m_Capacity; }
   void SetCapacity(int capacity) { m_Capacity = std::max(0, capacity); }
-  float ExpireTime() const { return m_ExpireTime; }
-  void SetExpireTime(float seconds) { m_ExpireTime = std::max(0.0f, seconds); }
-  float AutoReleaseInterval() const { return m_AutoReleaseInterval; }
-  void SetAutoReleaseInterval(float seconds) { m_AutoReleaseInterval = seconds; }
+  float IdleLifetime() const { return m_IdleLifetime; }
+  void SetIdleLifetime(float seconds) { m_IdleLifetime = std::max(0.0f, seconds); }
+  float SweepInterval() const { return m_SweepInterval; }
+  void SetSweepInterval(float seconds) { m_SweepInterval = seconds; }
 
-  // Releases unused objects that have expired and, oldest first, those above the capacity.
-  virtual void Release() = 0;
-  virtual void ReleaseAllUnused() = 0;
-  // Advances the pool's time; runs Release every AutoReleaseInterval seconds.
+  // Drops idle objects that have been idle too long and, longest idle first, those above the capacity.
+  virtual void Sweep() = 0;
+  virtual void DropAllIdle() = 0;
+  // Advances the pool's time; runs Sweep every SweepInterval seconds.
   virtual void Update(float gameDelta, float realDelta) = 0;
-  // Releases every object (as a shut-down).
-  virtual void Shutdown() = 0;
+  // Drops every object (the pool is closing).
+  virtual void Close() = 0;
 
  protected:
-  ObjectPoolBase(std::string name, bool allowMultiSpawn, int capacity, float expireTime)
-      : m_Name(std::move(name)), m_AllowMultiSpawn(allowMultiSpawn) {
+  ObjectPoolBase(std::string name, bool shared, int capacity, float idleLifetime)
+      : m_Name(std::move(name)), m_Shared(shared) {
     SetCapacity(capacity);
-    SetExpireTime(expireTime);
+    SetIdleLifetime(idleLifetime);
   }
 
  private:
   std::string m_Name;
-  bool m_AllowMultiSpawn;
+  bool m_Shared;
   int m_Capacity = std::numeric_limits<int>::max();
-  float m_ExpireTime = std::numeric_limits<float>::max();
-  float m_AutoReleaseInterval = std::numeric_limits<float>::max();
+  float m_IdleLifetime = std::numeric_limits<float>::max();
+  float m_SweepInterval = std::numeric_limits<float>::max();
 };
 
 template <class T>
@@ -85,89 +85,89 @@ class ObjectPool final : public ObjectPoolBase {
   static_assert(std::is_base_of_v<PoolObject, T>, "pools hold PoolObject types");
 
  public:
-  ObjectPool(std::string name, bool allowMultiSpawn, int capacity, float expireTime)
-      : ObjectPoolBase(std::move(name), allowMultiSpawn, capacity, expireTime) {}
-  ~ObjectPool() override { Shutdown(); }
+  ObjectPool(std::string name, bool shared, int capacity, float idleLifetime)
+      : ObjectPoolBase(std::move(name), shared, capacity, idleLifetime) {}
+  ~ObjectPool() override { Close(); }
 
   std::type_index ObjectType() const override { return typeid(T); }
   int Count() const override { return static_cast<int>(m_Objects.size()); }
-  int CanReleaseCount() const override {
+  int IdleCount() const override {
     return static_cast<int>(std::count_if(m_Objects.begin(), m_Objects.end(), [](const Slot& slot) {
-      return slot.spawnCount == 0 && !slot.object->Locked();
+      return slot.lentCount == 0 && !slot.object->Locked();
     }));
   }
 
-  // Adds an object; `spawned` true hands it out at once. Returns it.
-  T* Register(std::unique_ptr<T> object, bool spawned) {
+  // Adds an object; `takenOut` true hands it out at once. Returns it.
+  T* Add(std::unique_ptr<T> object, bool takenOut) {
     if (!object) throw std::invalid_argument("Object pool '" + Name() + "' was given no object to hold.");
     T* raw = object.get();
-    m_Objects.push_back({std::move(object), spawned ? 1 : 0, m_Now, false});
-    if (spawned) raw->OnSpawn();
+    m_Objects.push_back({std::move(object), takenOut ? 1 : 0, m_Now, false});
+    if (takenOut) raw->OnTakenOut();
     return raw;
   }
 
-  bool CanSpawn(const std::string& name = {}) const { return FindSpawnable(name) != nullptr; }
+  bool CanTakeOut(const std::string& name = {}) const { return FindAvailable(name) != nullptr; }
 
   // An object of that name that may be handed out, or null.
-  T* Spawn(const std::string& name = {}) {
-    Slot* slot = FindSpawnable(name);
+  T* TakeOut(const std::string& name = {}) {
+    Slot* slot = FindAvailable(name);
     if (slot == nullptr) return nullptr;
-    ++slot->spawnCount;
+    ++slot->lentCount;
     slot->lastUseTime = m_Now;
-    slot->object->OnSpawn();
+    slot->object->OnTakenOut();
     return slot->object.get();
   }
 
   // Takes an object back. Throws std::invalid_argument for an object of another pool or
-  // one that is not spawned.
-  void Unspawn(T* object) {
+  // one that is not taken out.
+  void PutBack(T* object) {
     Slot* slot = Find(object);
-    if (slot == nullptr || slot->spawnCount == 0) {
+    if (slot == nullptr || slot->lentCount == 0) {
       throw std::invalid_argument("Object pool '" + Name() + "' did not hand out the object given back.");
     }
-    --slot->spawnCount;
+    --slot->lentCount;
     slot->lastUseTime = m_Now;
-    slot->object->OnUnspawn();
+    slot->object->OnPutBack();
   }
 
-  void Release() override {
-    ReleaseWhere([this](const Slot& slot) { return m_Now - slot.lastUseTime > ExpireTime(); });
+  void Sweep() override {
+    DropWhere([this](const Slot& slot) { return m_Now - slot.lastUseTime > IdleLifetime(); });
     int excess = Count() - Capacity();
     if (excess <= 0) return;
     std::vector<Slot*> candidates;
     for (auto& slot : m_Objects) {
-      if (slot.spawnCount == 0 && !slot.object->Locked()) candidates.push_back(&slot);
+      if (slot.lentCount == 0 && !slot.object->Locked()) candidates.push_back(&slot);
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Slot* a, const Slot* b) { return a->lastUseTime < b->lastUseTime; });
     candidates.resize(std::min<std::size_t>(candidates.size(), static_cast<std::size_t>(excess)));
     for (Slot* slot : candidates) slot->doomed = true;
-    ReleaseWhere([](const Slot& slot) { return slot.doomed; });
+    DropWhere([](const Slot& slot) { return slot.doomed; });
   }
 
-  void ReleaseAllUnused() override {
-    ReleaseWhere([](const Slot&) { return true; });
+  void DropAllIdle() override {
+    DropWhere([](const Slot&) { return true; });
   }
 
   void Update(float gameDelta, float realDelta) override {
     (void)gameDelta;
     m_Now += realDelta;
-    m_SinceRelease += realDelta;
-    if (m_SinceRelease < AutoReleaseInterval()) return;
-    m_SinceRelease = 0;
-    Release();
+    m_SinceSweep += realDelta;
+    if (m_SinceSweep < SweepInterval()) return;
+    m_SinceSweep = 0;
+    Sweep();
   }
 
-  void Shutdown() override {
+  void Close() override {
     auto objects = std::move(m_Objects);
     m_Objects.clear();
-    for (auto& slot : objects) slot.object->OnRelease(true);
+    for (auto& slot : objects) slot.object->OnDropped(true);
   }
 
  private:
   struct Slot {
     std::unique_ptr<T> object;
-    int spawnCount;
+    int lentCount;
     float lastUseTime;
     bool doomed = false;
   };
@@ -178,28 +178,28 @@ class ObjectPool final : public ObjectPoolBase {
     }
     return nullptr;
   }
-  Slot* FindSpawnable(const std::string& name) const {
+  Slot* FindAvailable(const std::string& name) const {
     for (const auto& slot : m_Objects) {
       if (slot.object->Name() != name) continue;
-      if (AllowMultiSpawn() || slot.spawnCount == 0) return const_cast<Slot*>(&slot);
+      if (IsShared() || slot.lentCount == 0) return const_cast<Slot*>(&slot);
     }
     return nullptr;
   }
-  // Drops unused, unlocked objects that the test picks.
+  // Drops idle, unlocked objects that the test picks.
   template <class Pick>
-  void ReleaseWhere(Pick pick) {
+  void DropWhere(Pick pick) {
     std::vector<std::unique_ptr<T>> dropped;
     auto keep = std::stable_partition(m_Objects.begin(), m_Objects.end(), [&](const Slot& slot) {
-      return slot.spawnCount != 0 || slot.object->Locked() || !pick(slot);
+      return slot.lentCount != 0 || slot.object->Locked() || !pick(slot);
     });
     for (auto it = keep; it != m_Objects.end(); ++it) dropped.push_back(std::move(it->object));
     m_Objects.erase(keep, m_Objects.end());
-    for (auto& object : dropped) object->OnRelease(false);
+    for (auto& object : dropped) object->OnDropped(false);
   }
 
   std::vector<Slot> m_Objects;
   float m_Now = 0;
-  float m_SinceRelease = 0;
+  float m_SinceSweep = 0;
 };
 
 }  // namespace Vexil

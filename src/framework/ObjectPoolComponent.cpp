@@ -13,21 +13,21 @@ ObjectPoolBase* ObjectPoolComponent::Find(std::type_index type, const std::strin
   return nullptr;
 }
 
-bool ObjectPoolComponent::DestroyObjectPool(ObjectPoolBase* pool) {
+bool ObjectPoolComponent::DestroyPool(ObjectPoolBase* pool) {
   auto found = std::find_if(m_Pools.begin(), m_Pools.end(), [pool](const auto& owned) { return owned.get() == pool; });
   if (found == m_Pools.end()) return false;
   std::unique_ptr<ObjectPoolBase> dropped = std::move(*found);
   m_Pools.erase(found);
-  dropped->Shutdown();
+  dropped->Close();
   return true;
 }
 
-void ObjectPoolComponent::Release() {
-  for (auto& pool : m_Pools) pool->Release();
+void ObjectPoolComponent::Sweep() {
+  for (auto& pool : m_Pools) pool->Sweep();
 }
 
-void ObjectPoolComponent::ReleaseAllUnused() {
-  for (auto& pool : m_Pools) pool->ReleaseAllUnused();
+void ObjectPoolComponent::DropAllIdle() {
+  for (auto& pool : m_Pools) pool->DropAllIdle();
 }
 
 void ObjectPoolComponent::update() {
@@ -41,7 +41,7 @@ void ObjectPoolComponent::update() {
 void ObjectPoolComponent::onDestroy() {
   auto pools = std::move(m_Pools);
   m_Pools.clear();
-  for (auto& pool : pools) pool->Shutdown();
+  for (auto& pool : pools) pool->Close();
   FrameworkComponent::onDestroy();
 }
 

@@ -20,28 +20,28 @@ class ObjectPoolComponent : public FrameworkComponent {
   // A pool whose objects are handed out to one user at a time. Throws std::invalid_argument
   // when the object type already has a pool of that name.
   template <class T>
-  ObjectPool<T>* CreateSingleSpawnObjectPool(const std::string& name, int capacity, float expireTime) {
-    return Create<T>(name, false, capacity, expireTime);
+  ObjectPool<T>* CreateExclusivePool(const std::string& name, int capacity, float idleLifetime) {
+    return Create<T>(name, false, capacity, idleLifetime);
   }
   // A pool whose objects may be handed out to several users at once.
   template <class T>
-  ObjectPool<T>* CreateMultiSpawnObjectPool(const std::string& name, int capacity, float expireTime) {
-    return Create<T>(name, true, capacity, expireTime);
+  ObjectPool<T>* CreateSharedPool(const std::string& name, int capacity, float idleLifetime) {
+    return Create<T>(name, true, capacity, idleLifetime);
   }
   template <class T>
-  ObjectPool<T>* GetObjectPool(const std::string& name = {}) const {
+  ObjectPool<T>* GetPool(const std::string& name = {}) const {
     return static_cast<ObjectPool<T>*>(Find(typeid(T), name));
   }
   template <class T>
-  bool HasObjectPool(const std::string& name = {}) const {
+  bool HasPool(const std::string& name = {}) const {
     return Find(typeid(T), name) != nullptr;
   }
-  // Releases every object of the pool and drops it.
-  bool DestroyObjectPool(ObjectPoolBase* pool);
+  // Drops every object of the pool, then the pool.
+  bool DestroyPool(ObjectPoolBase* pool);
   int Count() const { return static_cast<int>(m_Pools.size()); }
-  // Release() on every pool.
-  void Release();
-  void ReleaseAllUnused();
+  // Sweep() on every pool.
+  void Sweep();
+  void DropAllIdle();
 
  protected:
   void update() override;
@@ -49,9 +49,9 @@ class ObjectPoolComponent : public FrameworkComponent {
 
  private:
   template <class T>
-  ObjectPool<T>* Create(const std::string& name, bool allowMultiSpawn, int capacity, float expireTime) {
+  ObjectPool<T>* Create(const std::string& name, bool shared, int capacity, float idleLifetime) {
     if (Find(typeid(T), name) != nullptr) throw std::invalid_argument("An object pool named '" + name + "' already exists for this object type.");
-    auto pool = std::make_unique<ObjectPool<T>>(name, allowMultiSpawn, capacity, expireTime);
+    auto pool = std::make_unique<ObjectPool<T>>(name, shared, capacity, idleLifetime);
     ObjectPool<T>* raw = pool.get();
     m_Pools.push_back(std::move(pool));
     return raw;

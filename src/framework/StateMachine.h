@@ -4,7 +4,7 @@
 //   Start<T>() / Start(type)      enters the first state
 //   CurrentState(), HasState<T>(), GetState<T>(), GetAllStates()
 //   Update(elapse, realElapse)    the current state's OnUpdate
-//   Shutdown()                    OnLeave(isShutdown) of the current state, OnDestroy of all
+//   Shutdown()                    OnLeave(shuttingDown) of the current state, OnDestroy of all
 //
 // A state change makes the new state current before its OnEnter runs, so an error raised
 // inside OnEnter leaves that state current. Frame thread only.

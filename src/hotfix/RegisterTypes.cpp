@@ -9,9 +9,9 @@ namespace Game {
 
 std::vector<std::string> HotfixAotModuleEntries() {
   return {
-      "System.Collections.Generic.List`1<Game.ProcedureLoadHotfix.DllInfo>",
-      "System.Collections.Generic.Dictionary`2<System.String,Game.ProcedureLoadHotfix.DllInfo>",
-      "System.Threading.Tasks.Task`1<System.Boolean>",
+      "std::vector<Game::ProcedureLoadHotfix::DllInfo>",
+      "std::unordered_map<std::string,Game::ProcedureLoadHotfix::DllInfo>",
+      "platform::Task<bool>",
   };
 }
 

@@ -36,8 +36,8 @@ class TracedProcedure : public Vexil::ProcedureBase {
     g_calls.push_back(std::string(Self::kName) + ".update " + std::to_string(elapse));
     static_cast<Self*>(this)->Next(machine);
   }
-  void OnLeave(Vexil::ProcedureStateMachine&, bool isShutdown) override {
-    g_calls.push_back(std::string(Self::kName) + (isShutdown ? ".leave shutdown" : ".leave"));
+  void OnLeave(Vexil::ProcedureStateMachine&, bool shuttingDown) override {
+    g_calls.push_back(std::string(Self::kName) + (shuttingDown ? ".leave shutdown" : ".leave"));
   }
   void OnDestroy(Vexil::ProcedureStateMachine&) override { g_calls.push_back(std::string(Self::kName) + ".destroy"); }
 };
@@ -204,18 +204,18 @@ TEST_F(FrameworkComponentsTest, EventsDispatchByIdThenGoBackToThePoolCleared) {
 
   auto now = Vexil::ReferencePool::Take<Ping>();
   now->value = 1;
-  events->FireNow(&sender, std::move(now));
+  events->DispatchNow(&sender, std::move(now));
   EXPECT_EQ(seen, (std::vector<int>{1, -1}));
   EXPECT_EQ(Vexil::ReferencePool::UnusedCount<Ping>(), 1u);
 
-  // Fired from another thread: queued until the component's next update.
+  // Posted from another thread: queued until the component's next update.
   std::thread worker([&] {
     auto later = Vexil::ReferencePool::Take<Ping>();
     later->value = 2;
-    events->Fire(&sender, std::move(later));
+    events->Post(&sender, std::move(later));
   });
   worker.join();
-  EXPECT_EQ(events->EventCount(), 1u);
+  EXPECT_EQ(events->QueuedCount(), 1u);
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_TRUE(events->Unsubscribe(Ping::EventId, first));
   EXPECT_FALSE(events->Unsubscribe(Ping::EventId, first));
@@ -234,17 +234,17 @@ TEST_F(FrameworkComponentsTest, ObjectPoolComponentAdvancesItsPoolsWithRealTime)
     using PoolObject::PoolObject;
   };
   auto* pools = platform::SceneObject::create("Root")->addComponent<Vexil::ObjectPoolComponent>();
-  auto* pool = pools->CreateSingleSpawnObjectPool<Shell>("shells", 10, 1.0f);
-  pool->SetAutoReleaseInterval(0.5f);
-  EXPECT_THROW(pools->CreateMultiSpawnObjectPool<Shell>("shells", 1, 1), std::invalid_argument);
-  EXPECT_EQ(pools->GetObjectPool<Shell>("shells"), pool);
-  pool->Register(std::make_unique<Shell>("a"), false);
+  auto* pool = pools->CreateExclusivePool<Shell>("shells", 10, 1.0f);
+  pool->SetSweepInterval(0.5f);
+  EXPECT_THROW(pools->CreateSharedPool<Shell>("shells", 1, 1), std::invalid_argument);
+  EXPECT_EQ(pools->GetPool<Shell>("shells"), pool);
+  pool->Add(std::make_unique<Shell>("a"), false);
   frame(0.75);
   EXPECT_EQ(pool->Count(), 1);
-  frame(0.75);  // unused for 1.5 s > 1 s
+  frame(0.75);  // idle for 1.5 s > 1 s
   EXPECT_EQ(pool->Count(), 0);
-  EXPECT_TRUE(pools->DestroyObjectPool(pool));
-  EXPECT_FALSE(pools->HasObjectPool<Shell>("shells"));
+  EXPECT_TRUE(pools->DestroyPool(pool));
+  EXPECT_FALSE(pools->HasPool<Shell>("shells"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The reference pool (release clears, take reuses per concrete type) and object pools
-// (spawn, unspawn, release by expiry and capacity).
+// (take out, put back, dropping by idle time and capacity).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,58 +65,58 @@ TEST(ReferencePoolTest, ThreadsTakeAndReleaseWithoutLosingObjects) {
 struct Bullet : Vexil::PoolObject {
   explicit Bullet(std::vector<std::string>& trace, std::string name = {})
       : PoolObject(std::move(name)), trace(&trace) {}
-  void OnSpawn() override { trace->push_back("spawn " + Name()); }
-  void OnUnspawn() override { trace->push_back("unspawn " + Name()); }
-  void OnRelease(bool isShutdown) override { trace->push_back((isShutdown ? "shutdown " : "release ") + Name()); }
+  void OnTakenOut() override { trace->push_back("out " + Name()); }
+  void OnPutBack() override { trace->push_back("back " + Name()); }
+  void OnDropped(bool poolClosing) override { trace->push_back((poolClosing ? "closing " : "dropped ") + Name()); }
   std::vector<std::string>* trace;
 };
 
-TEST(ObjectPoolTest, SingleSpawnHandsEachObjectOutOnceUntilItComesBack) {
+TEST(ObjectPoolTest, ExclusivePoolHandsEachObjectOutOnceUntilItComesBack) {
   std::vector<std::string> trace;
   Vexil::ObjectPool<Bullet> pool("bullets", false, 10, 100);
-  Bullet* a = pool.Register(std::make_unique<Bullet>(trace, "a"), true);
-  EXPECT_FALSE(pool.CanSpawn("a"));
-  EXPECT_EQ(pool.Spawn("a"), nullptr);
-  pool.Unspawn(a);
-  EXPECT_EQ(pool.Spawn("a"), a);
-  EXPECT_EQ(pool.Spawn("b"), nullptr);
-  EXPECT_THROW(pool.Unspawn(nullptr), std::invalid_argument);
-  pool.Unspawn(a);
-  EXPECT_THROW(pool.Unspawn(a), std::invalid_argument);  // not spawned any more
+  Bullet* a = pool.Add(std::make_unique<Bullet>(trace, "a"), true);
+  EXPECT_FALSE(pool.CanTakeOut("a"));
+  EXPECT_EQ(pool.TakeOut("a"), nullptr);
+  pool.PutBack(a);
+  EXPECT_EQ(pool.TakeOut("a"), a);
+  EXPECT_EQ(pool.TakeOut("b"), nullptr);
+  EXPECT_THROW(pool.PutBack(nullptr), std::invalid_argument);
+  pool.PutBack(a);
+  EXPECT_THROW(pool.PutBack(a), std::invalid_argument);  // not taken out any more
 
   Vexil::ObjectPool<Bullet> shared("shared", true, 10, 100);
-  Bullet* s = shared.Register(std::make_unique<Bullet>(trace, "s"), false);
-  EXPECT_EQ(shared.Spawn("s"), s);
-  EXPECT_EQ(shared.Spawn("s"), s);
-  EXPECT_EQ(trace, (std::vector<std::string>{"spawn a", "unspawn a", "spawn a", "unspawn a", "spawn s", "spawn s"}));
+  Bullet* s = shared.Add(std::make_unique<Bullet>(trace, "s"), false);
+  EXPECT_EQ(shared.TakeOut("s"), s);
+  EXPECT_EQ(shared.TakeOut("s"), s);
+  EXPECT_EQ(trace, (std::vector<std::string>{"out a", "back a", "out a", "back a", "out s", "out s"}));
 }
 
-TEST(ObjectPoolTest, ReleaseDropsExpiredThenOldestAboveCapacityButNeverSpawnedOrLocked) {
+TEST(ObjectPoolTest, SweepDropsLongIdleThenLongestIdleAboveCapacityButNeverTakenOrLocked) {
   std::vector<std::string> trace;
   Vexil::ObjectPool<Bullet> pool("bullets", false, 3, 5);
-  pool.SetAutoReleaseInterval(1);
-  Bullet* old = pool.Register(std::make_unique<Bullet>(trace, "old"), false);
-  Bullet* locked = pool.Register(std::make_unique<Bullet>(trace, "locked"), false);
+  pool.SetSweepInterval(1);
+  Bullet* old = pool.Add(std::make_unique<Bullet>(trace, "old"), false);
+  Bullet* locked = pool.Add(std::make_unique<Bullet>(trace, "locked"), false);
   locked->SetLocked(true);
   pool.Update(0, 3);
-  Bullet* mid = pool.Register(std::make_unique<Bullet>(trace, "mid"), false);
+  Bullet* mid = pool.Add(std::make_unique<Bullet>(trace, "mid"), false);
   pool.Update(0, 0.5f);
-  Bullet* busy = pool.Register(std::make_unique<Bullet>(trace, "busy"), true);
-  Bullet* fresh = pool.Register(std::make_unique<Bullet>(trace, "fresh"), false);
+  Bullet* busy = pool.Add(std::make_unique<Bullet>(trace, "busy"), true);
+  Bullet* fresh = pool.Add(std::make_unique<Bullet>(trace, "fresh"), false);
   (void)old, (void)mid, (void)busy, (void)fresh;
   EXPECT_EQ(pool.Count(), 5);
-  EXPECT_EQ(pool.CanReleaseCount(), 3);
+  EXPECT_EQ(pool.IdleCount(), 3);
   trace.clear();
 
-  pool.Update(0, 2);  // old expired (5.5 s unused); then 4 > 3: mid is the oldest unused
-  EXPECT_EQ(trace, (std::vector<std::string>{"release old", "release mid"}));
+  pool.Update(0, 2);  // old idle too long (5.5 s); then 4 > 3: mid is the longest idle
+  EXPECT_EQ(trace, (std::vector<std::string>{"dropped old", "dropped mid"}));
   EXPECT_EQ(pool.Count(), 3);
 
-  pool.ReleaseAllUnused();
+  pool.DropAllIdle();
   EXPECT_EQ(pool.Count(), 2);  // locked and busy stay
   trace.clear();
-  pool.Shutdown();
-  EXPECT_EQ(trace, (std::vector<std::string>{"shutdown locked", "shutdown busy"}));
+  pool.Close();
+  EXPECT_EQ(trace, (std::vector<std::string>{"closing locked", "closing busy"}));
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ class Traced : public Vexil::MachineState<Owner> {
     machine.Owner().calls.push_back(Self::kName + std::string(".update ") + std::to_string(elapse) + " " +
                                 std::to_string(realElapse));
   }
-  void OnLeave(Machine& machine, bool isShutdown) override {
-    machine.Owner().calls.push_back(Self::kName + std::string(isShutdown ? ".leave shutdown" : ".leave"));
+  void OnLeave(Machine& machine, bool shuttingDown) override {
+    machine.Owner().calls.push_back(Self::kName + std::string(shuttingDown ? ".leave shutdown" : ".leave"));
   }
   void OnDestroy(Machine& machine) override { machine.Owner().calls.push_back(Self::kName + std::string(".destroy")); }
 };

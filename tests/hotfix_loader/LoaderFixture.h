@@ -109,7 +109,7 @@ class LoaderTest : public ::testing::Test {
     platform::Screen::setResolution(1280, 720);
     loop = std::make_unique<platform::FrameLoop>(clock);
     // Every step of the run resumes in phase 4; what it shows is recorded right after.
-    m_hook = platform::FrameLoop::addHook(platform::Phase::LateUpdate, [this] { recordMessage(); });
+    m_hook = platform::FrameLoop::addHook(platform::Phase::AfterUpdates, [this] { recordMessage(); });
     m_log.emplace();
 
     // Kept across the launch scene's load, so what they show after the hand-over is readable.
@@ -160,8 +160,8 @@ class LoaderTest : public ::testing::Test {
   std::string addMetadataModule() {
     static int counter = 0;
     const std::string host = "Test.Aot." + std::to_string(++counter);
-    platform::SupplementaryMetadata::registerAotModule(host, {"List`1<int>"});
-    platform::MetadataImage image{host, {"List`1<int>", "List`1<Game.Item>"}};
+    platform::SupplementaryMetadata::registerAotModule(host, {"std::vector<int>"});
+    platform::MetadataImage image{host, {"std::vector<int>", "std::vector<Game::Item>"}};
     const std::string name = host + ".Metadata.dll.bytes";
     modules.push_back({name, true, image.encode()});
     return name;

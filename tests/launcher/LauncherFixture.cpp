@@ -85,7 +85,7 @@ void LauncherTest::writeResource(const std::string& relative, const std::string&
 void LauncherTest::writeSplashImage(const std::string& name) {
   platform::Texture texture(name, 4, 2);
   texture.setPixel(1, 1, 0xFF0000FFu);
-  auto png = texture.encodeToPNG();
+  auto png = texture.encodePng();
   std::filesystem::create_directories(folder / "Resources" / "SplashRes");
   platform::Files::writeAllBytes(folder / "Resources" / "SplashRes" / (name + ".png"), png);
 }

@@ -159,7 +159,7 @@ TEST_F(NativeUpdateUITest, SetVersionSetsTheLinesAtOnceAndLaysThemOutAtTheEndOfT
   platform::FrameLoop::addHook(platform::Phase::Update, [&, calls = 0]() mutable {
     if (calls++ == 0) ui.SetVersion("1.0.12", "1.0.13-long-remote-version");
   });
-  platform::FrameLoop::addHook(platform::Phase::LateUpdate, [&] { seenAt.push_back(last->anchoredPosition().x); });
+  platform::FrameLoop::addHook(platform::Phase::AfterUpdates, [&] { seenAt.push_back(last->anchoredPosition().x); });
   platform::FrameLoop::addHook(platform::Phase::EndOfFrame, [&] { seenAt.push_back(last->anchoredPosition().x); });
   frame();
 

@@ -56,7 +56,7 @@ inline std::vector<std::byte> pngBytes(int width, int height, std::uint32_t rgba
   platform::Texture texture("fixture", width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) texture.setPixel(x, y, rgba + static_cast<std::uint32_t>(x + 16 * y));
-  return texture.encodeToPNG();
+  return texture.encodePng();
 }
 
 // Every test starts and ends with no bundle loaded and a fresh engine.

@@ -17,14 +17,14 @@ using Trace = std::vector<std::string>;
 struct Recorder : Behaviour {
   Trace* trace = nullptr;
   bool quitInUpdate = false;
-  void awake() override { trace->push_back("awake"); }
+  void onCreate() override { trace->push_back("onCreate"); }
   void start() override { trace->push_back("start"); }
   void update() override {
     trace->push_back("update");
     if (quitInUpdate) Application::quit();
   }
-  void lateUpdate() override { trace->push_back("lateUpdate"); }
-  void onGUI() override { trace->push_back("onGUI"); }
+  void afterUpdate() override { trace->push_back("afterUpdate"); }
+  void drawGui() override { trace->push_back("drawGui"); }
 };
 
 Routine everyFrame(Trace* trace) {
@@ -58,13 +58,13 @@ TEST_F(FrameLoopTest, PhasesRunInTheirOrder) {
 
   frame();
   const Trace first{"hook1", "hook2", "posted", "hook3", "start",      "update", "hook4",     "routine",
-                    "hook5", "lateUpdate", "hook6", "onGUI", "hook7", "endOfFrame"};
+                    "hook5", "afterUpdate", "hook6", "drawGui", "hook7", "endOfFrame"};
   EXPECT_EQ(trace, first);
 
   trace.clear();
   frame();
   const Trace second{"hook1", "hook2",      "hook3", "update", "hook4", "routine",
-                     "hook5", "lateUpdate", "hook6", "onGUI",  "hook7", "endOfFrame"};
+                     "hook5", "afterUpdate", "hook6", "drawGui",  "hook7", "endOfFrame"};
   EXPECT_EQ(trace, second);
 }
 
@@ -116,7 +116,7 @@ TEST_F(FrameLoopTest, QuitEndsRunAfterTheFrame) {
   EXPECT_EQ(ran, 1u);
   EXPECT_TRUE(Application::quitRequested());
   // The frame that asked to quit ran to its end.
-  EXPECT_EQ(trace, (Trace{"update", "lateUpdate", "onGUI"}));
+  EXPECT_EQ(trace, (Trace{"update", "afterUpdate", "drawGui"}));
 }
 
 TEST_F(FrameLoopTest, RunPacesFramesOnTheClock) {
@@ -144,7 +144,7 @@ TEST_F(FrameLoopTest, OnlyActiveEnabledComponentsAreCalled) {
   EXPECT_TRUE(trace.empty());
   recorder->setEnabled(true);
   frame();
-  EXPECT_EQ(trace, (Trace{"start", "update", "lateUpdate", "onGUI"}));
+  EXPECT_EQ(trace, (Trace{"start", "update", "afterUpdate", "drawGui"}));
 }
 
 TEST_F(FrameLoopTest, RemovedHooksStopRunning) {

@@ -89,7 +89,7 @@ TEST_F(IoTest, ResourcesLoadImagesTextAndTemplatesByName) {
   Texture source("logo", 3, 2);
   source.setPixel(2, 1, 0x11223344u);
   Files::createFolders(folder.path() / "resources" / "SplashRes");
-  Files::writeAllBytes(folder.path() / "resources" / "SplashRes" / "logo.png", source.encodeToPNG());
+  Files::writeAllBytes(folder.path() / "resources" / "SplashRes" / "logo.png", source.encodePng());
   Files::writeAllText(folder.path() / "resources" / "notes.txt", "hello");
   Files::writeAllText(folder.path() / "resources" / "Root.json", R"({"name": "Root"})");
   Files::writeAllText(folder.path() / "resources" / "broken.png", "not a png");

@@ -24,7 +24,7 @@ struct Marker : Behaviour {
   }
 };
 
-// Records its awake and what it could see then.
+// Records its onCreate and what it could see then.
 struct Probe : Behaviour {
   std::string label;
   int number = 0;
@@ -32,8 +32,8 @@ struct Probe : Behaviour {
   Ref<struct Probe> peer;
   Ref<ObjectTemplate> blueprint;
   std::string peerAtStart;
-  void awake() override {
-    g_trace->push_back("awake " + label + " number=" + std::to_string(number) + " components=" +
+  void onCreate() override {
+    g_trace->push_back("onCreate " + label + " number=" + std::to_string(number) + " components=" +
                        std::to_string(sceneObject()->getComponents().size()) + " peer=" + (peer ? peer->label : "-"));
   }
   void start() override { peerAtStart = peer ? peer->label : "-"; }
@@ -147,7 +147,7 @@ TEST_F(SceneTest, InactiveObjectsAwakeWhenFirstActivated) {
   object->attach(std::unique_ptr<Component>(probe));
   EXPECT_TRUE(trace.empty());
   object->setActive(true);
-  EXPECT_EQ(trace, (std::vector<std::string>{"awake p number=0 components=1 peer=-"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"onCreate p number=0 components=1 peer=-"}));
 }
 
 const char* kTemplate = R"({
@@ -167,11 +167,11 @@ TEST_F(SceneTest, TemplateInstantiationCreatesEachComponentAndAwakesItBeforeTheN
   auto blueprint = ObjectTemplate::fromJson("Root", kTemplate);
   SceneObject* root = blueprint->instantiate();
   ASSERT_NE(root, nullptr);
-  // Each awake sees only the components made before it; fields are filled before awake;
+  // Each onCreate sees only the components made before it; fields are filled before onCreate;
   // a reference to a component made later is there by start().
-  EXPECT_EQ(trace, (std::vector<std::string>{"awake first number=7 components=1 peer=-",
-                                             "awake second number=0 components=2 peer=-",
-                                             "awake third number=0 components=1 peer=first"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"onCreate first number=7 components=1 peer=-",
+                                             "onCreate second number=0 components=2 peer=-",
+                                             "onCreate third number=0 components=1 peer=first"}));
   EXPECT_TRUE(log.contains(LogLevel::Error, "Unknown component type 'Test.Unknown' on 'Root'"));
   auto probes = root->getComponents<Probe>();
   ASSERT_EQ(probes.size(), 2u);
@@ -251,8 +251,8 @@ TEST_F(SceneTest, SceneTemplatesAreMadeBeforeItsOwnObjectsAndMissingOnesAreLogge
 
   ASSERT_TRUE(SceneManager::loadScene("WithTemplates"));
   ASSERT_GE(trace.size(), 2u);
-  EXPECT_EQ(trace[0].rfind("awake shared", 0), 0u);
-  EXPECT_EQ(trace[1].rfind("awake own", 0), 0u);
+  EXPECT_EQ(trace[0].rfind("onCreate shared", 0), 0u);
+  EXPECT_EQ(trace[1].rfind("onCreate own", 0), 0u);
   SceneObject* shared = SceneObject::find("Shared");
   ASSERT_NE(shared, nullptr);
   EXPECT_EQ(shared->scene(), SceneManager::activeScene());

@@ -88,7 +88,7 @@ TEST(CodeModuleLoader, LoadsFromBytesAndRegistersItsTypes) {
   EXPECT_TRUE(TypeRegistry::shared().derivesFrom("VexilTest.Greeter", "platform.Component"));
   SceneObject* object = SceneObject::create("host");
   ASSERT_NE(object->addComponent("VexilTest.Greeter"), nullptr);
-  EXPECT_EQ(object->name(), "hello from the module");  // the module's awake() ran
+  EXPECT_EQ(object->name(), "hello from the module");  // the module's onCreate() ran
   Engine::reset();
 
   // A name loads once per process; the same image under another name is a module of its own

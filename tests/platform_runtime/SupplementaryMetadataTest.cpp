@@ -20,9 +20,9 @@ std::vector<std::uint8_t> image(const std::string& host, std::vector<std::string
 
 void registerHosts() {
   static const bool once = [] {
-    SupplementaryMetadata::registerAotModule("Aot.Exact", {"List`1<int>", "Dictionary`2<string,int>"});
-    SupplementaryMetadata::registerAotModule("Aot.Superset", {"List`1<int>"});
-    SupplementaryMetadata::registerAotModule("Aot.Mismatch", {"List`1<int>", "Queue`1<int>"});
+    SupplementaryMetadata::registerAotModule("Aot.Exact", {"std::vector<int>", "std::map<std::string,int>"});
+    SupplementaryMetadata::registerAotModule("Aot.Superset", {"std::vector<int>"});
+    SupplementaryMetadata::registerAotModule("Aot.Mismatch", {"std::vector<int>", "std::deque<int>"});
     SupplementaryMetadata::registerAotModule("Aot.Twice", {"A"});
     SupplementaryMetadata::registerAotModule("Aot.Symbols", {"A"});
     return true;
@@ -81,9 +81,9 @@ TEST(SupplementaryMetadata, EveryResultCode) {
     R expected;
   };
   const Case cases[] = {
-      {"exact fit, any order", image("Aot.Exact", {"Dictionary`2<string,int>", "List`1<int>"}), MetadataMode::Exact,
+      {"exact fit, any order", image("Aot.Exact", {"std::map<std::string,int>", "std::vector<int>"}), MetadataMode::Exact,
        R::Loaded},
-      {"superset with more entries", image("Aot.Superset", {"List`1<int>", "List`1<long>"}), MetadataMode::Superset,
+      {"superset with more entries", image("Aot.Superset", {"std::vector<int>", "std::vector<long>"}), MetadataMode::Superset,
        R::Loaded},
       {"empty bytes (a module that did not decrypt)", {}, MetadataMode::Superset, R::BadImage},
       {"wrong magic", {'M', 'Z', 0, 0, 1, 0}, MetadataMode::Superset, R::BadImage},
@@ -95,13 +95,13 @@ TEST(SupplementaryMetadata, EveryResultCode) {
       {"an entry twice", image("Aot.Free", {"A", "A"}), MetadataMode::Superset, R::BadImage},
       {"a later format", withVersion(good, 2), MetadataMode::Superset, R::NotImplemented},
       {"unknown host module", image("Aot.Unknown", {"A"}), MetadataMode::Superset, R::NoMatchingAotModule},
-      {"exact mode, more entries", image("Aot.Mismatch", {"List`1<int>", "Queue`1<int>", "X"}), MetadataMode::Exact,
+      {"exact mode, more entries", image("Aot.Mismatch", {"std::vector<int>", "std::deque<int>", "X"}), MetadataMode::Exact,
        R::NoMatchingAotModule},
-      {"exact mode, fewer entries", image("Aot.Mismatch", {"List`1<int>"}), MetadataMode::Exact,
+      {"exact mode, fewer entries", image("Aot.Mismatch", {"std::vector<int>"}), MetadataMode::Exact,
        R::NoMatchingAotModule},
-      {"exact mode, as many entries but one other", image("Aot.Mismatch", {"List`1<int>", "X"}), MetadataMode::Exact,
+      {"exact mode, as many entries but one other", image("Aot.Mismatch", {"std::vector<int>", "X"}), MetadataMode::Exact,
        R::NoMatchingAotModule},
-      {"superset mode, an entry missing", image("Aot.Mismatch", {"List`1<int>"}), MetadataMode::Superset,
+      {"superset mode, an entry missing", image("Aot.Mismatch", {"std::vector<int>"}), MetadataMode::Superset,
        R::NoMatchingAotModule},
       {"superset over a code module", image("Greeter.Code", {"A"}), MetadataMode::Superset,
        R::SupersetNeedsAotModule},
@@ -124,7 +124,7 @@ TEST(SupplementaryMetadata, EveryResultCode) {
   EXPECT_EQ(loaded[0].hostModule, "Aot.Exact");
   EXPECT_EQ(loaded[0].mode, MetadataMode::Exact);
   EXPECT_EQ(loaded[1].hostModule, "Aot.Superset");
-  EXPECT_EQ(loaded[1].entries, (std::vector<std::string>{"List`1<int>", "List`1<long>"}));
+  EXPECT_EQ(loaded[1].entries, (std::vector<std::string>{"std::vector<int>", "std::vector<long>"}));
   EXPECT_EQ(loaded[2].hostModule, "Aot.Twice");
   EXPECT_EQ(loaded[2].entries, (std::vector<std::string>{"A"}));  // the refused second image changed nothing
   EXPECT_FALSE(SupplementaryMetadata::isLoaded("Aot.Mismatch"));
@@ -149,7 +149,7 @@ TEST(SupplementaryMetadata, DebugSymbols) {
 
 TEST(MetadataImageView, ReadsInPlaceAndLooksUpEveryEntry) {
   MetadataImage many{"Host", {}};
-  for (int i = 0; i < 5000; ++i) many.entries.push_back("List`1<Game.Item" + std::to_string(i) + ">");
+  for (int i = 0; i < 5000; ++i) many.entries.push_back("std::vector<Game::Item" + std::to_string(i) + ">");
   const auto bytes = many.encode();
   MetadataImageView view;
   ASSERT_EQ(MetadataImageView::decode(bytes, view), R::Loaded);
@@ -159,8 +159,8 @@ TEST(MetadataImageView, ReadsInPlaceAndLooksUpEveryEntry) {
     ASSERT_EQ(view.entries()[i], many.entries[i]);
     ASSERT_TRUE(view.contains(many.entries[i]));
   }
-  EXPECT_FALSE(view.contains("List`1<Game.Item5000>"));
-  EXPECT_FALSE(view.contains("List`1<Game.Item1"));
+  EXPECT_FALSE(view.contains("std::vector<Game::Item5000>"));
+  EXPECT_FALSE(view.contains("std::vector<Game::Item1"));
   EXPECT_FALSE(view.contains(""));
 
   MetadataImageView none;

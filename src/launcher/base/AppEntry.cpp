@@ -46,7 +46,7 @@ Vexil::ObjectPoolComponent* AppEntry::OjbectPool() { return s_OjbectPool.get(); 
 
 void AppEntry::QuitGame() { platform::Application::quit(); }
 
-void AppEntry::awake() {
+void AppEntry::onCreate() {
   s_PkgConfig = Package::PackageInfo::Create(true);
   CDEBUG_LOG("已加载包配置:\n" + (s_PkgConfig ? s_PkgConfig->ToString() : std::string()));
 
@@ -58,7 +58,7 @@ void AppEntry::awake() {
   sceneObject()->keepAcrossSceneLoads();
 }
 
-void AppEntry::lateUpdate() {
+void AppEntry::afterUpdate() {
   if (Ticktime() - _idleTime <= kIdleThresholdMs) return;
   CDEBUG_LOG("待机超过2分钟，手动调用GC");
   _idleTime = Ticktime();

@@ -70,8 +70,8 @@ class AppEntry : public platform::Behaviour {
   static void QuitGame();
 
  protected:
-  void awake() override;
-  void lateUpdate() override;
+  void onCreate() override;
+  void afterUpdate() override;
 
  private:
   static inline std::shared_ptr<Package::PackageInfo> s_PkgConfig{};

@@ -24,7 +24,7 @@ void setLabel(const platform::Button& button, const std::string& text) {
 
 }  // namespace
 
-void NativePrivacyAgreementUI::awake() {
+void NativePrivacyAgreementUI::onCreate() {
   self = platform::Ref<NativePrivacyAgreementUI>(this);
   panel->setActive(false);
   const platform::Ref<NativePrivacyAgreementUI> me(this);

@@ -35,7 +35,7 @@ class NativePrivacyAgreementUI : public platform::Behaviour {
 
  protected:
   // Sets `self`, hides the panel and wires the two buttons.
-  void awake() override;
+  void onCreate() override;
   void onDestroy() override;
 
  private:

@@ -50,7 +50,7 @@ std::string NativeUpdateUI::GetByteSizeString(std::uint64_t bytes) {
   return twoDecimals(hundredthsOf(size, static_cast<double>(kMega))) + "MB";
 }
 
-void NativeUpdateUI::awake() { s_instance = platform::Ref<NativeUpdateUI>(this); }
+void NativeUpdateUI::onCreate() { s_instance = platform::Ref<NativeUpdateUI>(this); }
 
 void NativeUpdateUI::start() {
   using platform::UiWatchList;

@@ -72,9 +72,9 @@ class NativeUpdateUI : public platform::Behaviour, public Patchway::Runtime::IPa
   bool UpdateDown() const { return m_updateDown; }
 
  protected:
-  void awake() override;
+  void onCreate() override;
   // The widgets are all there from here on (references to later components are set after
-  // awake), so the watch list entries are made here.
+  // onCreate), so the watch list entries are made here.
   void start() override;
   void onDestroy() override;
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 
-void StartBMG::awake() {
+void StartBMG::onCreate() {
   self = platform::Ref<StartBMG>(this);
   audioSource = platform::Ref<platform::AudioSource>(getComponent<platform::AudioSource>());
 }

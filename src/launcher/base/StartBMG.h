@@ -18,7 +18,7 @@ class StartBMG : public platform::Behaviour {
   void Stop();
 
  protected:
-  void awake() override;
+  void onCreate() override;
 
  private:
   platform::Ref<platform::AudioSource> audioSource;

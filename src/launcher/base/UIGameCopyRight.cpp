@@ -4,7 +4,7 @@
 #include "launcher/base/AppEntry.h"
 #include "platform/core/SceneObject.h"
 
-void UIGameCopyRight::awake() {
+void UIGameCopyRight::onCreate() {
   if (!isCopySet) {
     CopyRight->setText("");
   }

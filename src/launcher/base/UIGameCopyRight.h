@@ -21,7 +21,7 @@ class UIGameCopyRight : public platform::Behaviour {
 
  protected:
   // Clears the notice text unless it was set before.
-  void awake() override;
+  void onCreate() override;
 
  private:
   bool isCopySet = false;

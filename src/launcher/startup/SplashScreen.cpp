@@ -11,7 +11,7 @@
 
 namespace Game::Splash {
 
-void SplashScreen::awake() {
+void SplashScreen::onCreate() {
   std::shared_ptr<Package::PackageInfo> info;
   try {
     info = Package::PackageInfo::Create(true);

@@ -33,7 +33,7 @@ class SplashScreen : public platform::Behaviour {
   const std::vector<std::unique_ptr<SplashProcedure>>& Steps() const { return m_steps; }
 
  protected:
-  void awake() override;
+  void onCreate() override;
 
  private:
   platform::Routine PlaySteps();

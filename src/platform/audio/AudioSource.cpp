@@ -10,7 +10,7 @@ namespace platform {
 
 void AudioSource::setVolume(float volume) { m_volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
-void AudioSource::awake() {
+void AudioSource::onCreate() {
   if (m_playOnAwake) play();
 }
 

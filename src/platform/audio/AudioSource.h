@@ -38,7 +38,7 @@ class AudioSource : public Behaviour {
   int playCount() const { return m_playCount; }
 
  protected:
-  void awake() override;
+  void onCreate() override;
   void update() override;
 
  private:

@@ -14,7 +14,7 @@ Component::~Component() {
   detail::World::get().removeComponent(this);
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::isActiveInScene() const {
   return m_enabled && !isDestroyed() && m_owner && m_owner->activeInHierarchy();
 }
 
@@ -38,7 +38,7 @@ bool Component::isRoutineRunning(RoutineHandle handle) const {
 
 void Component::onDestroyRequested() {
   stopAllRoutines();
-  if (m_awoken) {
+  if (m_createCalled) {
     try {
       onDestroy();
     } catch (const std::exception& error) {

@@ -1,12 +1,12 @@
 // Components: what a scene object is made of, with the hooks the frame loop calls.
 //
-//   awake()       at creation, inside addComponent / instantiate / scene load (for objects
-//                 inactive at creation: when first active in hierarchy); fields are filled before
-//   start()       before the component's first update()
-//   update()      once per frame, phase 3          } only while enabled and the object is
-//   lateUpdate()  after the frame's updates, phase 5 } active in hierarchy
-//   onGUI()       phase 6, after the rendering hooks }
-//   onDestroy()   at once, inside Object::destroy of the component or its object (awoken only)
+//   onCreate()     at creation, inside addComponent / instantiate / scene load (for objects
+//                  inactive at creation: when first active in hierarchy); fields are filled before
+//   start()        before the component's first update()
+//   update()       once per frame, phase 3             } only while enabled and the object is
+//   afterUpdate()  after the frame's updates, phase 5  } active in hierarchy
+//   drawGui()      phase 6, after the rendering hooks  }
+//   onDestroy()    at once, inside Object::destroy of the component or its object (once created)
 //
 // Components also host routines (startRoutine); they stop when the component is destroyed.
 // `Behaviour` is the base of components with behaviour (the same hooks; kept for naming).
@@ -35,7 +35,7 @@ class Component : public Object {
   bool enabled() const { return m_enabled; }
   void setEnabled(bool enabled) { m_enabled = enabled; }
   // Enabled, not destroyed, and its object active in hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveInScene() const;
 
   // Starts a routine on this component; the first step runs inside the call.
   RoutineHandle startRoutine(Routine routine);
@@ -50,11 +50,11 @@ class Component : public Object {
   T* addComponent();
 
  protected:
-  virtual void awake() {}
+  virtual void onCreate() {}
   virtual void start() {}
   virtual void update() {}
-  virtual void lateUpdate() {}
-  virtual void onGUI() {}
+  virtual void afterUpdate() {}
+  virtual void drawGui() {}
   virtual void onDestroy() {}
 
   void onDestroyRequested() override;
@@ -66,7 +66,7 @@ class Component : public Object {
   friend class detail::ComponentPass;
   SceneObject* m_owner = nullptr;
   bool m_enabled = true;
-  bool m_awoken = false;
+  bool m_createCalled = false;
   bool m_started = false;
   std::size_t m_slot = static_cast<std::size_t>(-1);  // index in the world's component list
   std::unique_ptr<RoutineHost> m_routines;             // made on first use

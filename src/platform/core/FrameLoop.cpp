@@ -12,7 +12,7 @@
 namespace platform {
 
 // Walks the components that existed when the phase began. Only enabled components on objects
-// active in hierarchy, awoken and not destroyed, are called.
+// active in hierarchy, past their creation call and not destroyed, are called.
 class detail::ComponentPass {
  public:
   template <class Call>
@@ -20,7 +20,7 @@ class detail::ComponentPass {
     const std::size_t n = world.components.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = world.components[i];
-      if (!c || c->isDestroyed() || !c->m_enabled || !c->m_awoken || !c->m_owner) continue;
+      if (!c || c->isDestroyed() || !c->m_enabled || !c->m_createCalled || !c->m_owner) continue;
       if (!c->m_owner->activeInHierarchy()) continue;
       try {
         call(c);
@@ -41,14 +41,14 @@ class detail::ComponentPass {
       c->update();
     });
   }
-  static void lateUpdate(World& world) {
+  static void afterUpdate(World& world) {
     run(world, [](Component* c) {
-      if (c->m_started) c->lateUpdate();
+      if (c->m_started) c->afterUpdate();
     });
   }
-  static void onGUI(World& world) {
+  static void drawGui(World& world) {
     run(world, [](Component* c) {
-      if (c->m_started) c->onGUI();
+      if (c->m_started) c->drawGui();
     });
   }
 };
@@ -105,12 +105,12 @@ void FrameLoop::step() {
   // 5: after the updates.
   world.phase = 5;
   world.runHooks(5);
-  detail::ComponentPass::lateUpdate(world);
+  detail::ComponentPass::afterUpdate(world);
 
   // 6: rendering, then GUI events.
   world.phase = 6;
   world.runHooks(6);
-  detail::ComponentPass::onGUI(world);
+  detail::ComponentPass::drawGui(world);
 
   // 7: end of frame.
   world.phase = 7;

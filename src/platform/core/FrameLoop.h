@@ -3,8 +3,8 @@
 //   2 Posted        hooks, then work other threads posted (MainThread::post), in arrival order
 //   3 Update        start() of new components, then update()
 //   4 Routines      hooks, then routines and tasks whose wait is over, in the order they waited
-//   5 LateUpdate    lateUpdate()
-//   6 Render        rendering hooks (cameras, UI), then onGUI()
+//   5 AfterUpdates  afterUpdate()
+//   6 Render        rendering hooks (cameras, UI), then drawGui()
 //   7 EndOfFrame    hooks, routines waiting for the end of the frame, then destroyed objects
 //                   are removed
 // Hooks of phases 1, 3 and 5 run at the start of their phase. Components and routines added
@@ -20,7 +20,7 @@
 
 namespace platform {
 
-enum class Phase { AdvanceClock = 1, Posted, Update, Routines, LateUpdate, Render, EndOfFrame };
+enum class Phase { AdvanceClock = 1, Posted, Update, Routines, AfterUpdates, Render, EndOfFrame };
 
 class FrameLoop {
  public:

@@ -26,7 +26,7 @@ std::vector<SceneObject*> ObjectTemplate::instantiateAll(SceneObject* parent) co
   if (isDestroyed()) return {};
   Scene* scene = parent ? parent->scene() : SceneManager::activeScene();
   if (!scene) scene = SceneManager::activeScene();
-  // Copy what the build reads: an awake() may unload this template.
+  // Copy what the build reads: an onCreate() may unload this template.
   const std::vector<ObjectData> objects = m_objects;
   const std::shared_ptr<AssetResolver> assets = m_assets;
   return buildObjects(objects, *scene, parent, assets.get());

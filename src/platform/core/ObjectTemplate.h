@@ -1,6 +1,6 @@
 // ObjectTemplate: an asset that scene objects are made from (SceneData.h has the JSON form).
 // instantiate() makes all objects and components before it returns, components in template
-// order, each created and awoken before the next. instantiateAsync() does the same in phase 2
+// order, each made and given its creation call before the next. instantiateAsync() does the same in phase 2
 // of the next frame and reports through an AsyncOperation.
 #pragma once
 

@@ -142,7 +142,7 @@ std::vector<SceneObject*> buildObjects(const std::vector<ObjectData>& objects, S
   std::vector<SceneObject*> roots;
   makeObjects(objects, scene, parent, std::string(), resolver, made, &roots);
 
-  // Pass 2: components in data order; each is created, filled and awoken before the next.
+  // Pass 2: components in data order; each is made, filled and given its creation call before the next.
   const TypeRegistry& registry = TypeRegistry::shared();
   const JsonReadContext ctx{JsonMode::Lenient, &resolver};
   for (const auto& [data, object] : made) {

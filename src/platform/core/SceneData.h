@@ -15,9 +15,9 @@
 // the resource folders by default).
 //
 // Building: every object of the data is made first (names, hierarchy, active flags), then the
-// components in data order, depth first; each is created, filled and awoken before the next.
+// components in data order, depth first; each is made, filled and given its creation call before the next.
 // References to components that do not exist yet when a component is filled are set once the
-// whole data is built (so they are there in start(), not in awake()).
+// whole data is built (so they are there in start(), not in onCreate()).
 #pragma once
 
 #include <boost/json/object.hpp>

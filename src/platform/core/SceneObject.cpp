@@ -101,12 +101,12 @@ bool SceneObject::activeInHierarchy() const {
 }
 
 void SceneObject::awakeSubtree() {
-  // Indexes, not iterators: an awake() may add components or children.
+  // Indexes, not iterators: an onCreate() may add components or children.
   for (std::size_t i = 0; i < m_components.size(); ++i) {
     Component* c = m_components[i].get();
-    if (c->m_awoken || c->isDestroyed()) continue;
-    c->m_awoken = true;
-    callHook(c, [c] { c->awake(); });
+    if (c->m_createCalled || c->isDestroyed()) continue;
+    c->m_createCalled = true;
+    callHook(c, [c] { c->onCreate(); });
     if (!activeInHierarchy()) return;
   }
   for (std::size_t i = 0; i < m_children.size(); ++i) {
@@ -212,8 +212,8 @@ Component* SceneObject::attach(std::unique_ptr<Component> component, bool runAwa
   if (isDestroyed()) {
     detail::World::get().markDestroyed(c, false);
   } else if (runAwake && activeInHierarchy()) {
-    c->m_awoken = true;
-    callHook(c, [c] { c->awake(); });
+    c->m_createCalled = true;
+    callHook(c, [c] { c->onCreate(); });
   }
   return c;
 }

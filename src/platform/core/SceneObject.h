@@ -4,7 +4,7 @@
 //   find(name)                the first active object of that name (loaded scenes, then the
 //                             persistent ones); "A/B" finds child B of a root A
 //   keepAcrossSceneLoads()    moves its root to the persistent scene (survives loadScene)
-//   addComponent<T>() / addComponent("Full.Type.Name")   creates, fills nothing, runs awake()
+//   addComponent<T>() / addComponent("Full.Type.Name")   creates, fills nothing, runs onCreate()
 //   getComponent<T>()         the first component that is a T (exactly or derived)
 // Destroying an object destroys its components and children with it. Frame thread only.
 #pragma once
@@ -54,7 +54,7 @@ class SceneObject final : public Object {
   void keepAcrossSceneLoads();
   bool isPersistent() const;
 
-  // Creates a T on this object, runs its awake() (when active in hierarchy) and returns it.
+  // Creates a T on this object, runs its onCreate() (when active in hierarchy) and returns it.
   template <class T>
   T* addComponent() {
     auto made = std::make_unique<T>();
@@ -64,7 +64,7 @@ class SceneObject final : public Object {
   }
   // Creates the registered type `typeName`; null when unknown or not a component.
   Component* addComponent(std::string_view typeName);
-  // Adds a component made elsewhere (the scene builder fills fields first), runs awake().
+  // Adds a component made elsewhere (the scene builder fills fields first), runs onCreate().
   Component* attach(std::unique_ptr<Component> component, bool runAwake = true);
 
   template <class T>

@@ -49,7 +49,7 @@ void Texture::setPixel(int x, int y, std::uint32_t rgba) {
   m_pixels[i + 3] = static_cast<std::uint8_t>(rgba);
 }
 
-std::vector<std::byte> Texture::encodeToPNG() const {
+std::vector<std::byte> Texture::encodePng() const {
   std::vector<std::byte> out;
   if (m_width == 0 || m_height == 0) return out;
   auto sink = [](void* context, void* data, int size) {

@@ -32,7 +32,7 @@ class Texture : public Asset {
   std::uint32_t pixel(int x, int y) const;
   void setPixel(int x, int y, std::uint32_t rgba);
   // PNG bytes of the whole texture.
-  std::vector<std::byte> encodeToPNG() const;
+  std::vector<std::byte> encodePng() const;
 
  private:
   int m_width;

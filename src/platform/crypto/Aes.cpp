@@ -19,13 +19,14 @@ bool needsWholeBlocks(CipherMode mode) { return mode == CipherMode::ECB || mode 
 
 void checkPadding(PaddingMode padding) {
   const int p = static_cast<int>(padding);
-  if (p < 1 || p > 5) throw CryptoError("Specified padding mode is not valid for this algorithm.");
+  if (p < 1 || p > 5) throw CryptoError("AES has no padding mode " + std::to_string(p) + ".");
 }
 
 void checkIv(CipherMode mode, std::span<const std::uint8_t> iv) {
   if (iv.empty() && mode == CipherMode::ECB) return;
   if (iv.size() != kBlock) {
-    throw CryptoError("Specified initialization vector (IV) does not match the block size for this algorithm.");
+    throw CryptoError("AES in mode " + std::string(toString(mode)) + " takes an initialisation vector of 16 bytes, not " +
+                      std::to_string(iv.size()) + ".");
   }
 }
 
@@ -79,7 +80,8 @@ void runCipher(bool encrypting, std::span<const std::uint8_t> key, CipherMode mo
                std::span<const std::uint8_t> in, std::uint8_t* out) {
   const EVP_CIPHER& cipher = openssl::aesCipher(key.size(), mode);
   if (needsWholeBlocks(mode) && in.size() % kBlock != 0) {
-    throw CryptoError("The input data is not a complete block.");
+    throw CryptoError("AES in mode " + std::string(toString(mode)) + " works on whole 16-byte blocks only, not " +
+                      std::to_string(in.size()) + " bytes.");
   }
   if (mode == CipherMode::CTS && in.size() < kBlock) {
     throw CryptoError("Ciphertext stealing needs at least one whole block of input.");

@@ -11,14 +11,13 @@ namespace {
 std::vector<std::uint8_t> runDes(bool encrypting, std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
                                  std::span<const std::uint8_t> iv) {
   if (key.size() != Des::kKeySize) {
-    throw CryptoError("Specified key is not a valid size for this algorithm (DES takes 8 bytes, got " +
-                      std::to_string(key.size()) + ").");
+    throw CryptoError("DES takes a key of 8 bytes, not " + std::to_string(key.size()) + ".");
   }
   if (iv.size() != Des::kBlockSize) {
-    throw CryptoError("Specified initialization vector (IV) does not match the block size for this algorithm.");
+    throw CryptoError("DES takes an initialisation vector of 8 bytes, not " + std::to_string(iv.size()) + ".");
   }
   if (!encrypting && data.size() % Des::kBlockSize != 0) {
-    throw CryptoError("The input data is not a complete block.");
+    throw CryptoError("DES decrypts whole 8-byte blocks only, not " + std::to_string(data.size()) + " bytes.");
   }
   const EVP_CIPHER& cipher = openssl::desCbcCipher();
   auto ctx = openssl::newCipherCtx();

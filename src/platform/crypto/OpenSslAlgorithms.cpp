@@ -78,11 +78,10 @@ const EVP_CIPHER& aesCipher(std::size_t keyBytes, CipherMode mode) {
     case 24: k = 1; break;
     case 32: k = 2; break;
     default:
-      throw CryptoError("Specified key is not a valid size for this algorithm (AES takes 16, 24 or 32 bytes, got " +
-                        std::to_string(keyBytes) + ").");
+      throw CryptoError("AES takes a key of 16, 24 or 32 bytes, not " + std::to_string(keyBytes) + ".");
   }
   const int m = static_cast<int>(mode);
-  if (m < 1 || m > 5) throw CryptoError("Specified cipher mode is not valid for this algorithm.");
+  if (m < 1 || m > 5) throw CryptoError("AES has no cipher mode " + std::to_string(m) + ".");
   const EVP_CIPHER* cipher = algorithms().aes[k][static_cast<std::size_t>(m - 1)];
   if (cipher == nullptr) {
     throw CryptoError("AES in mode " + std::string(toString(mode)) + " is not available in this OpenSSL.");

@@ -10,7 +10,7 @@
 //   8       H     host module name, UTF-8
 //   8+H     4     number N of entries, at most 1,000,000
 //   ...           N entries, each a 2-byte length L (1-4096) and L bytes of UTF-8 text such as
-//                 "System.Collections.Generic.List`1<Game.Item>"; no entry twice
+//                 "std::vector<Game::Item>"; no entry twice
 //   Nothing follows the last entry. No text contains a NUL byte.
 //
 // A debug-symbol file may come beside an image: magic "VXDS", version 1 (2 bytes), the host

@@ -5,7 +5,7 @@
 namespace platform {
 
 bool Button::click() {
-  if (!m_interactable || !isActiveAndEnabled()) return false;
+  if (!m_interactable || !isActiveInScene()) return false;
   m_onClick.invoke();
   return true;
 }

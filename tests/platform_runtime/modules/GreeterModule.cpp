@@ -15,7 +15,7 @@ class Greeter : public platform::Component {
   std::string Greeting = "hello from the module";
 
  protected:
-  void awake() override { sceneObject()->setName(Greeting); }
+  void onCreate() override { sceneObject()->setName(Greeting); }
 };
 
 // Runs when the module is mapped, before its registration.

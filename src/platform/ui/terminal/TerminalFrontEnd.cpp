@@ -138,7 +138,7 @@ void TerminalFrontEnd::endOpenLine() {
 void TerminalFrontEnd::updateTexts(bool& capture) {
   auto update = [&](TextWatch& watch) {
     const Text* text = watch.text.get();
-    if (!text || !text->isActiveAndEnabled()) {
+    if (!text || !text->isActiveInScene()) {
       watch.shown.reset();
       return;
     }
@@ -176,7 +176,7 @@ std::vector<Button*> TerminalFrontEnd::shownButtons(const DialogView& view) {
   std::vector<Button*> out;
   for (const Ref<Button>& ref : view.buttons) {
     Button* button = ref.get();
-    if (button && button->isActiveAndEnabled()) out.push_back(button);
+    if (button && button->isActiveInScene()) out.push_back(button);
   }
   return out;
 }
@@ -215,7 +215,7 @@ void TerminalFrontEnd::updateDialogs(bool& capture, std::optional<WatchId>& auto
 void TerminalFrontEnd::updateProgress() {
   for (auto& [id, watch] : m_bars) {
     const ProgressBar* bar = watch.bar.get();
-    if (!bar || !bar->isActiveAndEnabled()) {
+    if (!bar || !bar->isActiveInScene()) {
       if (watch.visible && m_options.interactive) endOpenLine();
       watch.visible = false;
       watch.lastStep = -1;
