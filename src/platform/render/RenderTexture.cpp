@@ -194,7 +194,7 @@ platform::Texture RenderTexture::readPixels() {
 }
 
 void RenderTexture::writePng(const std::filesystem::path& path) {
-  const std::vector<std::byte> png = readPixels().encodeToPNG();
+  const std::vector<std::byte> png = readPixels().encodePng();
   if (png.empty()) throw RenderError("Encoding render texture \"" + m_name + "\" as PNG failed");
   platform::Files::replaceAtomically(path, png);
 }
