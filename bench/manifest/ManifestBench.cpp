@@ -45,13 +45,13 @@ const std::string& manifestText() {
 void BM_FromJson(benchmark::State& state) {
   const std::string& text = manifestText();
   for (auto _ : state) benchmark::DoNotOptimize(BundleManifest::FromJson(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void BM_Baseline_BoostParse(benchmark::State& state) {
   const std::string& text = manifestText();
   for (auto _ : state) benchmark::DoNotOptimize(boost::json::parse(text));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void BM_ToJson(benchmark::State& state) {

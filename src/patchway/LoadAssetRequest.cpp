@@ -14,7 +14,7 @@ platform::Object* YieldedObject(const std::any& value) {
   return nullptr;
 }
 
-LoadAssetRequest<void>::LoadAssetRequest(platform::Routine enumerator) : enumerator(std::move(enumerator)) {}
+LoadAssetRequest<void>::LoadAssetRequest(platform::Routine routine) : enumerator(std::move(routine)) {}
 
 LoadAssetRequest<void>::~LoadAssetRequest() = default;
 

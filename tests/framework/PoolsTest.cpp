@@ -63,8 +63,8 @@ TEST(ReferencePoolTest, ThreadsTakeAndReleaseWithoutLosingObjects) {
 }
 
 struct Bullet : Vexil::PoolObject {
-  explicit Bullet(std::vector<std::string>& trace, std::string name = {})
-      : PoolObject(std::move(name)), trace(&trace) {}
+  explicit Bullet(std::vector<std::string>& log, std::string name = {})
+      : PoolObject(std::move(name)), trace(&log) {}
   void OnTakenOut() override { trace->push_back("out " + Name()); }
   void OnPutBack() override { trace->push_back("back " + Name()); }
   void OnDropped(bool poolClosing) override { trace->push_back((poolClosing ? "closing " : "dropped ") + Name()); }

@@ -264,7 +264,7 @@ class LoaderTest : public ::testing::Test {
   std::vector<std::string> errors() const { return lines(platform::LogLevel::Error); }
   std::size_t count(std::string_view text) const {
     std::size_t n = 0;
-    for (const auto& line : log()) n += line.message == text ? 1 : 0;
+    for (const auto& line : log()) n += line.message == text ? 1u : 0u;
     return n;
   }
   // Position of the first line starting with `prefix`, or -1.

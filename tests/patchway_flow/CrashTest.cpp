@@ -49,7 +49,7 @@ class CrashTest : public ::testing::Test {
  protected:
   CrashTest() {
     for (int i = 0; i < 5; ++i) {
-      std::string bytes(120000 + 1000 * i, static_cast<char>('a' + i));
+      std::string bytes(static_cast<std::size_t>(120000 + 1000 * i), static_cast<char>('a' + i));
       bytes[7] = static_cast<char>(i);
       release.add({.name = "bundle" + std::to_string(i) + ".ab", .bytes = bytes,
                    .assets = {"assets/b" + std::to_string(i) + "/a.prefab"}});

@@ -59,7 +59,7 @@ inline void writeFile(const fs::path& path, const std::string& bytes) {
 // A short content hash (FNV-1a, hex): different bytes give different names on the server.
 inline std::string hashOf(const std::string& bytes) {
   std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
   return text;

@@ -198,7 +198,7 @@ TEST_F(DownloadTest, ManyWritesKeepThePersistedManifestWhole) {
   constexpr int kBundles = 24;
   std::string description = R"({"Version": "3.0", "Bundles": [)";
   for (int i = 0; i < kBundles; ++i) {
-    release.content("many/" + std::to_string(i) + ".txt", std::string(2000 + i * 97, 'a' + i % 26));
+    release.content("many/" + std::to_string(i) + ".txt", std::string(static_cast<std::size_t>(2000 + i * 97), static_cast<char>('a' + i % 26)));
     description += (i ? "," : "") + std::string(R"({"BundleName": "b)") + std::to_string(i) + R"(.ab", "Assets": ["many/)" +
                    std::to_string(i) + R"(.txt"]})";
   }
@@ -227,7 +227,7 @@ TEST_F(DownloadTest, ManyWritesKeepThePersistedManifestWhole) {
   std::vector<bool> over(kBundles, false);
   const bool allOver = stepUntil([&] {
     bool all = true;
-    for (int i = 0; i < kBundles; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kBundles); ++i) {
       if (!over[i] && !ops[i]->keepWaiting()) {
         over[i] = true;
         const auto recorded = persisted();

@@ -276,7 +276,7 @@ TEST_F(PatchwayXTest, HandlersAddedAndRemovedFromManyThreadsAreNeverLost) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kPerThread; ++i) {
-        kept[t].push_back(event.add([&] { calledKept.fetch_add(1); }));
+        kept[static_cast<std::size_t>(t)].push_back(event.add([&] { calledKept.fetch_add(1); }));
         const auto gone = event.add([&] { calledRemoved.fetch_add(1); });
         EXPECT_TRUE(event.remove(gone));
       }

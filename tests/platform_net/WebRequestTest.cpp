@@ -92,7 +92,7 @@ TEST_F(WebRequestTest, GetDeliversBodyAndCountsBytesAsTheyArrive) {
   EXPECT_FALSE(request->isDone());
   EXPECT_EQ(request->downloadedBytes(), 100000u);
   EXPECT_EQ(request->expectedBytes(), static_cast<std::int64_t>(big.size()));
-  EXPECT_NEAR(request->downloadProgress(), 100000.0 / big.size(), 1e-4);
+  EXPECT_NEAR(request->downloadProgress(), 100000.0 / static_cast<double>(big.size()), 1e-4);
   EXPECT_TRUE(request->data().empty());  // the body is handed out only when done
 
   ASSERT_TRUE(request->waitFor(kWait));
@@ -209,7 +209,7 @@ TEST_F(WebRequestTest, ManyRequestsInFlightAllComplete) {
     requests.push_back(WebRequest::get(server->url("/many/" + std::to_string(i) + ".txt")));
     requests.back()->send();
   }
-  for (int i = 0; i < 40; ++i) {
+  for (std::size_t i = 0; i < requests.size(); ++i) {
     ASSERT_TRUE(requests[i]->waitFor(kWait));
     EXPECT_EQ(requests[i]->result(), WebResult::Success);
     EXPECT_EQ(requests[i]->text(), "file " + std::to_string(i));

@@ -32,7 +32,7 @@ class TerminalTest : public ui_test::UiTest {
     title = box("Title", dialog, 0, 0, 300, 30)->addComponent<Text>();
     message = box("Context", dialog, 0, 30, 300, 100)->addComponent<Text>();
     for (int i = 0; i < 2; ++i) {
-      SceneObject* object = box(i == 0 ? "Confirm" : "Cancel", dialog, 10 + 150.0f * i, 150, 120, 30);
+      SceneObject* object = box(i == 0 ? "Confirm" : "Cancel", dialog, 10 + 150.0f * static_cast<float>(i), 150, 120, 30);
       buttons[i] = object->addComponent<Button>();
       box("Label", object, 0, 0, 120, 30)->addComponent<Text>()->setText(i == 0 ? "开始下载" : "暂不下载");
       buttons[i]->onClick().addListener([this, i] {

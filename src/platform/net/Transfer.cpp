@@ -22,9 +22,9 @@ void Transfer::finish(WebResult outcome, long code, std::string message, bool no
   if (notify && onFinished) onFinished();
 }
 
-bool Transfer::waitFor(long timeoutMs) const {
+bool Transfer::waitFor(long waitMs) const {
   std::unique_lock lock(mutex_);
-  return doneCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+  return doneCv_.wait_for(lock, std::chrono::milliseconds(waitMs),
                           [this] { return done.load(std::memory_order_acquire); });
 }
 

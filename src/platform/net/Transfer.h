@@ -42,8 +42,8 @@ struct Transfer {
   // the outcome, raises `done`, wakes waiters and runs `onFinished`. Once only.
   void finish(WebResult outcome, long code, std::string message, bool notify = true);
 
-  // Blocks until done or until `timeoutMs` passed; true when done.
-  bool waitFor(long timeoutMs) const;
+  // Blocks until done or until `waitMs` passed; true when done.
+  bool waitFor(long waitMs) const;
 
  private:
   mutable std::mutex mutex_;
