@@ -165,7 +165,7 @@ platform::Texture RenderTexture::readPixels() {
   resolve();
   const int w = m_descriptor.width;
   const int h = m_descriptor.height;
-  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * h * 4);
+  std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m_textureFramebuffer);
