@@ -31,8 +31,8 @@ void ObjectPoolComponent::DropAllIdle() {
 }
 
 void ObjectPoolComponent::update() {
-  const auto elapse = static_cast<float>(platform::Time::deltaTime());
-  const auto realElapse = static_cast<float>(platform::Time::unscaledDeltaTime());
+  const auto elapse = static_cast<float>(platform::Time::gameDelta());
+  const auto realElapse = static_cast<float>(platform::Time::realDelta());
   // By index: a release hook may create a pool (it is advanced from the next frame).
   const std::size_t count = m_Pools.size();
   for (std::size_t i = 0; i < count; ++i) m_Pools[i]->Update(elapse, realElapse);

@@ -36,8 +36,8 @@ void StateMachineComponent::DropDestroyed() {
 }
 
 void StateMachineComponent::update() {
-  const auto elapse = static_cast<float>(platform::Time::deltaTime());
-  const auto realElapse = static_cast<float>(platform::Time::unscaledDeltaTime());
+  const auto elapse = static_cast<float>(platform::Time::gameDelta());
+  const auto realElapse = static_cast<float>(platform::Time::realDelta());
   m_Updating = true;
   // By index: a state may create a machine during the pass (it runs from the next frame).
   const std::size_t count = m_Machines.size();

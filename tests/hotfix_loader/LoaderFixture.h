@@ -67,7 +67,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline const fs::path kSourceDir = vexil::build::kSourceDir;
 inline constexpr const char* kSub = "line";
-inline constexpr const char* kGameObject = "GameMain";  // the launch scene's object
+inline constexpr const char* kLaunchSceneObject = "GameMain";  // the launch scene's object
 
 inline Bytes readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -235,7 +235,7 @@ class LoaderTest : public ::testing::Test {
     }
   }
 
-  bool handedOver() const { return platform::SceneObject::find(kGameObject) != nullptr; }
+  bool handedOver() const { return platform::SceneObject::find(kLaunchSceneObject) != nullptr; }
   bool musicPlaying() const {
     auto* source = StartBMG::self ? StartBMG::self->sceneObject()->getComponent<platform::AudioSource>() : nullptr;
     return source != nullptr && source->isPlaying();
@@ -253,7 +253,7 @@ class LoaderTest : public ::testing::Test {
   }
   bool dialogShown() const {
     auto* screen = NativeUpdateUI::Instance();
-    return screen != nullptr && screen->_confirmUI->sceneObject()->activeSelf();
+    return screen != nullptr && screen->_confirmUI->sceneObject()->isActive();
   }
   platform::DialogView dialog() const { return NativeUpdateUI::Instance()->_confirmUI->dialogView(); }
 

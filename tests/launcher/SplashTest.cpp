@@ -88,7 +88,7 @@ class SplashTest : public LauncherTest {
 
   Seen seen() const {
     const platform::Image* img = image.get();
-    return {img->sceneObject()->activeSelf(), img->rendererAlpha(),
+    return {img->sceneObject()->isActive(), img->rendererAlpha(),
             img->sprite() != nullptr ? img->sprite()->name() : std::string(),
             platform::SceneObject::find("Vexil") != nullptr};
   }
@@ -210,7 +210,7 @@ TEST_F(SplashTest, AfterTheHandOverTheRootRunsItsProceduresAndTheSplashIsGone) {
   platform::SceneObject* root = platform::SceneObject::find("Vexil");
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(platform::SceneObject::find("Splash"), nullptr);
-  EXPECT_FALSE(image->sceneObject()->activeSelf());
+  EXPECT_FALSE(image->sceneObject()->isActive());
   ASSERT_NE(Game::AppEntry::Procedure(), nullptr);
   EXPECT_EQ(Game::AppEntry::Procedure()->Procedures().size(), 1u);
   EXPECT_NE(Game::AppEntry::Procedure()->CurrentProcedure(), nullptr);

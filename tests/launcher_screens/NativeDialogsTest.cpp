@@ -26,7 +26,7 @@ class NativeDialogsTest : public ScreensTest {
     return *NativePrivacyAgreementUI::self;
   }
   platform::DialogView privacyView() { return privacy().dialogView(); }
-  bool panelShown() { return privacyView().root->activeSelf(); }
+  bool panelShown() { return privacyView().root->isActive(); }
   std::string label(std::size_t button) {
     auto view = privacyView();
     platform::SceneObject* object = view.buttons[button]->sceneObject();

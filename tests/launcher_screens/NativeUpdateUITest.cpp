@@ -10,7 +10,7 @@
 #include "ScreensFixture.h"
 #include "patchway/EnumPatchwayState.h"
 #include "platform/core/FrameLoop.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace {
 
@@ -151,16 +151,16 @@ TEST_F(NativeUpdateUITest, SecondDialogCallReplacesTheFirstOnesTextsAndCallbacks
 TEST_F(NativeUpdateUITest, SetVersionSetsTheLinesAtOnceAndLaysThemOutAtTheEndOfTheFrame) {
   NativeUpdateUI& ui = updateScreen();
   frame();  // a first layout with the template's empty lines
-  auto* last = platform::RectTransform::ensure(*ui._lastVersion->sceneObject());
-  const auto before = last->anchoredPosition();
+  auto* last = platform::UiPlacement::ensure(*ui._lastVersion->sceneObject());
+  const auto before = last->offset();
 
   // Called from an update, as the flow's routine would; watched in the late phases.
   std::vector<float> seenAt;
   platform::FrameLoop::addHook(platform::Phase::Update, [&, calls = 0]() mutable {
     if (calls++ == 0) ui.SetVersion("1.0.12", "1.0.13-long-remote-version");
   });
-  platform::FrameLoop::addHook(platform::Phase::AfterUpdates, [&] { seenAt.push_back(last->anchoredPosition().x); });
-  platform::FrameLoop::addHook(platform::Phase::EndOfFrame, [&] { seenAt.push_back(last->anchoredPosition().x); });
+  platform::FrameLoop::addHook(platform::Phase::AfterUpdates, [&] { seenAt.push_back(last->offset().x); });
+  platform::FrameLoop::addHook(platform::Phase::EndOfFrame, [&] { seenAt.push_back(last->offset().x); });
   frame();
 
   EXPECT_EQ(ui._curVersion->text(), "当前版本:1.0.12");
@@ -169,9 +169,9 @@ TEST_F(NativeUpdateUITest, SetVersionSetsTheLinesAtOnceAndLaysThemOutAtTheEndOfT
   EXPECT_EQ(seenAt[0], before.x);  // not yet after the updates
   EXPECT_EQ(seenAt[1], before.x);  // nor when the end of the frame begins
   // Rebuilt after that: the remote line now starts after the longer local line.
-  EXPECT_GT(last->anchoredPosition().x, before.x);
-  const auto cur = platform::RectTransform::rectOf(ui._curVersion->sceneObject());
-  EXPECT_NEAR(platform::RectTransform::rectOf(last->sceneObject()).x, cur.right() + 28, 0.5);
+  EXPECT_GT(last->offset().x, before.x);
+  const auto cur = platform::UiPlacement::rectOf(ui._curVersion->sceneObject());
+  EXPECT_NEAR(platform::UiPlacement::rectOf(last->sceneObject()).x, cur.right() + 28, 0.5);
 }
 
 TEST_F(NativeUpdateUITest, ExtrasAndTheProgressBar) {

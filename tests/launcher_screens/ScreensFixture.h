@@ -24,6 +24,6 @@ class ScreensTest : public testsupport::LauncherScreensTest {
   static platform::SceneObject* instantiate(const std::string& name) { return testsupport::instantiate("NativeUI/" + name); }
 };
 
-inline bool shown(platform::Component& component) { return component.sceneObject()->activeSelf(); }
+inline bool shown(platform::Component& component) { return component.sceneObject()->isActive(); }
 
 }  // namespace screens_test

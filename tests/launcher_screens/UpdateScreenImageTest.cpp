@@ -12,7 +12,7 @@
 #include "ScreensFixture.h"
 #include "patchway/EnumPatchwayState.h"
 #include "platform/ui/PngFile.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace {
@@ -90,12 +90,12 @@ TEST_F(ScreensTest, UpdateScreenWithDownloadDialogIsDrawnWithItsTexts) {
   ui._confirmUI->_context->setText("");
   const Decoded bare = writeAndDecode((out / "update_screen_without_texts.png").string());
 
-  const platform::UiRect messageRect = platform::RectTransform::rectOf(ui._message->sceneObject());
+  const platform::UiRect messageRect = platform::UiPlacement::rectOf(ui._message->sceneObject());
   const RegionDiff line = compare(shot, bare, messageRect);
   EXPECT_GT(line.changed, 200) << "no text in the message line";
   EXPECT_GT(line.maxLuma - line.minLuma, 80) << "the message text has no contrast";
 
-  const platform::UiRect contextRect = platform::RectTransform::rectOf(ui._confirmUI->_context->sceneObject());
+  const platform::UiRect contextRect = platform::UiPlacement::rectOf(ui._confirmUI->_context->sceneObject());
   EXPECT_GT(compare(shot, bare, contextRect).changed, 200) << "no text in the dialog";
 
   // Outside the texts' rectangles the two pictures agree.

@@ -194,12 +194,12 @@ std::vector<LogLine> VersionCheckTest::logLines() const { return m_log->all(); }
 
 platform::DialogView VersionCheckTest::dialog() const { return NativeUpdateUI::Instance()->_confirmUI->dialogView(); }
 
-bool VersionCheckTest::dialogShown() const { return dialog().root->activeSelf(); }
+bool VersionCheckTest::dialogShown() const { return dialog().root->isActive(); }
 
 std::vector<std::string> VersionCheckTest::shownButtons() const {
   std::vector<std::string> labels;
   for (const auto& button : dialog().buttons) {
-    if (!button->sceneObject()->activeSelf()) continue;
+    if (!button->sceneObject()->isActive()) continue;
     platform::Text* label = button->label();
     labels.push_back(label != nullptr ? label->text() : "<no label>");
   }

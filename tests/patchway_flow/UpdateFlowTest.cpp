@@ -141,7 +141,7 @@ TEST_F(UpdateFlowTest, FailedBundleShowsItsCodeAndTheRetryFetchesOnlyWhatIsMissi
   EXPECT_EQ(dialog()._title->text(), "错误");
   EXPECT_EQ(dialogText(), "下载资源失败(3)");
   EXPECT_EQ(label(*dialog()._btnConfirm), "重试");
-  EXPECT_FALSE(dialog()._btnCancel->sceneObject()->activeSelf());
+  EXPECT_FALSE(dialog()._btnCancel->sceneObject()->isActive());
   // The finished bundle stays written and recorded.
   EXPECT_EQ(namesOf(*readPersisted()), (std::vector<std::string>{"a.ab"}));
   EXPECT_EQ(readFile(bundleFolder() / "a.ab"), release.spec("a.ab").bytes);
@@ -367,7 +367,7 @@ TEST_F(UpdateFlowTest, UpdateScreenShowsCompleteAndItsDoneFlag) {
   dialog()._btnConfirm->click();
   ASSERT_TRUE(runUntil([&] { return ui.UpdateDown(); }));
   EXPECT_EQ(ui._message->text(), "更新完成");
-  EXPECT_FALSE(ui._slider->sceneObject()->activeSelf());
+  EXPECT_FALSE(ui._slider->sceneObject()->isActive());
   ASSERT_TRUE(PatchwayX::BundleMgr());
   EXPECT_EQ(PatchwayX::BundleMgr()->Version(), "2.0");
 }

@@ -58,7 +58,7 @@ TEST_F(AssetBundleTest, EveryAssetKindRoundTrips) {
   ASSERT_NE(instance, nullptr);
   EXPECT_EQ(instance->name(), "Panel");
   ASSERT_EQ(instance->childCount(), 2u);
-  EXPECT_FALSE(instance->child(0)->activeSelf());
+  EXPECT_FALSE(instance->child(0)->isActive());
   EXPECT_EQ(instance->child(1)->name(), "Icon");
 
   // A scene is not an asset, and a path of one kind does not give another kind.

@@ -71,20 +71,20 @@ TEST_F(FrameLoopTest, PhasesRunInTheirOrder) {
 TEST_F(FrameLoopTest, TimeAdvancesScaledAndUnscaled) {
   frame(0.5);
   EXPECT_EQ(Time::frameCount(), 1u);
-  EXPECT_DOUBLE_EQ(Time::deltaTime(), 0.5);
+  EXPECT_DOUBLE_EQ(Time::gameDelta(), 0.5);
   Time::setTimeScale(2);
   frame(0.25);
-  EXPECT_DOUBLE_EQ(Time::deltaTime(), 0.5);
-  EXPECT_DOUBLE_EQ(Time::unscaledDeltaTime(), 0.25);
+  EXPECT_DOUBLE_EQ(Time::gameDelta(), 0.5);
+  EXPECT_DOUBLE_EQ(Time::realDelta(), 0.25);
   EXPECT_DOUBLE_EQ(Time::time(), 1.0);
-  EXPECT_DOUBLE_EQ(Time::unscaledTime(), 0.75);
+  EXPECT_DOUBLE_EQ(Time::realTime(), 0.75);
   Time::setTimeScale(0);
   frame(1);
-  EXPECT_DOUBLE_EQ(Time::deltaTime(), 0);
+  EXPECT_DOUBLE_EQ(Time::gameDelta(), 0);
   EXPECT_DOUBLE_EQ(Time::time(), 1.0);
   // Real time is read at the call, not at the frame's start.
   clock->advance(0.25);
-  EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), 2.0);
+  EXPECT_DOUBLE_EQ(Time::realTimeSinceStart(), 2.0);
   EXPECT_EQ(Time::frameCount(), 3u);
 }
 
@@ -124,7 +124,7 @@ TEST_F(FrameLoopTest, RunPacesFramesOnTheClock) {
   const std::uint64_t ran = loop.run(0, 1.0);
   // A manual clock jumps to each frame's end: 1 s at 10 frames per second.
   EXPECT_EQ(ran, 10u);
-  EXPECT_NEAR(Time::unscaledTime(), 0.9, 1e-9);
+  EXPECT_NEAR(Time::realTime(), 0.9, 1e-9);
 }
 
 TEST_F(FrameLoopTest, OnlyActiveEnabledComponentsAreCalled) {

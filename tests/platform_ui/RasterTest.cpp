@@ -9,7 +9,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/core/Texture.h"
-#include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/UiOpacity.h"
 #include "platform/ui/FontFace.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PngFile.h"
@@ -89,7 +89,7 @@ TEST_F(RasterTest, OpacityOfTheCanvasRendererScalesTheColour) {
     EXPECT_EQ(channel(frame.pixel(15, 15), 3), 255);  // over an opaque background
     EXPECT_EQ(frame.pixel(5, 5), kBlack);
   }
-  EXPECT_EQ(image->sceneObject()->getComponents<CanvasRenderer>().size(), 1u);
+  EXPECT_EQ(image->sceneObject()->getComponents<UiOpacity>().size(), 1u);
 
   // A colour's own alpha multiplies too; a hidden object draws nothing.
   image->canvasRenderer()->setAlpha(0.5f);

@@ -67,7 +67,7 @@ TEST_F(TerminalTest, AutoYesPressesTheFirstButtonOfEveryDialog) {
   show("更新提示", "最新版本有2.00KB资源需要更新(建议使用Wifi网络).\n是否开始下载?");
   front.tick();
   EXPECT_EQ(answers, (std::vector<std::string>{"yes"}));
-  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_FALSE(dialog->isActive());
   const std::string printed = out.str();
   EXPECT_NE(printed.find("== 更新提示 ==\n最新版本有2.00KB资源需要更新(建议使用Wifi网络).\n是否开始下载?\n"
                          "[1] 开始下载  [2] 暂不下载\n> [1] 开始下载 (auto-yes)\n"),

@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/Screen.h"
 
@@ -37,12 +37,12 @@ class UiTest : public ::testing::Test {
                                     float h) {
     auto* object = platform::SceneObject::create(name);
     object->setParent(parent);
-    auto* rt = object->addComponent<platform::RectTransform>();
+    auto* rt = object->addComponent<platform::UiPlacement>();
     rt->setAnchorMin({0, 0});
     rt->setAnchorMax({0, 0});
     rt->setPivot({0, 0});
-    rt->setAnchoredPosition({x, y});
-    rt->setSizeDelta({w, h});
+    rt->setOffset({x, y});
+    rt->setSizeAdjust({w, h});
     return object;
   }
 };

@@ -11,8 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/types/TypeRegistry.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasRenderer.h"
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/UiOpacity.h"
+#include "platform/ui/FitToContent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
@@ -115,20 +115,20 @@ TEST_F(ButtonTest, LabelIsTheTextOnTheFirstChild) {
 struct StackCase {
   const char* name;
   LayoutAxis axis;
-  TextAnchor alignment;
+  BoxAlignment alignment;
   std::vector<UiRect> expected;  // the three shown children, in order
 };
 
 TEST_F(LayoutTest, RebuildPlacesShownChildrenInOrder) {
   // Group at (0,0) 200x200, padding l10 r10 t5 b5, spacing 4; children 50x20, 80x30, (hidden), 60x10.
   const std::vector<StackCase> cases = {
-      {"vertical upper left", LayoutAxis::Vertical, TextAnchor::UpperLeft,
+      {"vertical upper left", LayoutAxis::Vertical, BoxAlignment::TopLeft,
        {{10, 5, 50, 20}, {10, 29, 80, 30}, {10, 63, 60, 10}}},
-      {"vertical middle center", LayoutAxis::Vertical, TextAnchor::MiddleCenter,
+      {"vertical middle center", LayoutAxis::Vertical, BoxAlignment::Centre,
        {{75, 66, 50, 20}, {60, 90, 80, 30}, {70, 124, 60, 10}}},
-      {"horizontal upper left", LayoutAxis::Horizontal, TextAnchor::UpperLeft,
+      {"horizontal upper left", LayoutAxis::Horizontal, BoxAlignment::TopLeft,
        {{10, 5, 50, 20}, {64, 5, 80, 30}, {148, 5, 60, 10}}},
-      {"horizontal lower right", LayoutAxis::Horizontal, TextAnchor::LowerRight,
+      {"horizontal lower right", LayoutAxis::Horizontal, BoxAlignment::BottomRight,
        {{-8, 175, 50, 20}, {46, 165, 80, 30}, {130, 185, 60, 10}}},
   };
   for (const auto& c : cases) {
@@ -146,7 +146,7 @@ TEST_F(LayoutTest, RebuildPlacesShownChildrenInOrder) {
     auto* d = box("D", group, 99, 99, 60, 10);
 
     layout->rebuildLayoutImmediate();
-    const std::vector<UiRect> got = {RectTransform::rectOf(a), RectTransform::rectOf(b), RectTransform::rectOf(d)};
+    const std::vector<UiRect> got = {UiPlacement::rectOf(a), UiPlacement::rectOf(b), UiPlacement::rectOf(d)};
     EXPECT_EQ(got, c.expected);
   }
 }
@@ -158,22 +158,22 @@ TEST_F(LayoutTest, TextWidthsDrivePositionsAfterRebuild) {
   auto* layout = node->addComponent<LayoutGroup>();
   layout->setAxis(LayoutAxis::Horizontal);
   layout->setSpacing(8);
-  layout->setChildControlWidth(true);
+  layout->setSizesChildWidth(true);
   auto* cur = box("cur", node, 0, 0, 10, 20)->addComponent<Text>();
   auto* last = box("last", node, 0, 0, 10, 20)->addComponent<Text>();
   cur->setText("当前版本:1.0");
   last->setText("最新版本:1.0");
   layout->rebuildLayoutImmediate();
-  const float before = RectTransform::rectOf(last->sceneObject()).x;
+  const float before = UiPlacement::rectOf(last->sceneObject()).x;
   EXPECT_GT(cur->preferredWidth(), 0);
   EXPECT_FLOAT_EQ(before, cur->preferredWidth() + 8);
 
   cur->setText("当前版本:1.0.12345");
-  EXPECT_FLOAT_EQ(RectTransform::rectOf(last->sceneObject()).x, before);
+  EXPECT_FLOAT_EQ(UiPlacement::rectOf(last->sceneObject()).x, before);
   LayoutGroup::rebuildLayoutImmediate(*node);
-  EXPECT_FLOAT_EQ(RectTransform::rectOf(last->sceneObject()).x, cur->preferredWidth() + 8);
-  EXPECT_GT(RectTransform::rectOf(last->sceneObject()).x, before);
-  EXPECT_FLOAT_EQ(RectTransform::rectOf(cur->sceneObject()).width, cur->preferredWidth());
+  EXPECT_FLOAT_EQ(UiPlacement::rectOf(last->sceneObject()).x, cur->preferredWidth() + 8);
+  EXPECT_GT(UiPlacement::rectOf(last->sceneObject()).x, before);
+  EXPECT_FLOAT_EQ(UiPlacement::rectOf(cur->sceneObject()).width, cur->preferredWidth());
 }
 
 TEST_F(LayoutTest, NestedGroupFittedToContentIsPlacedByItsNewSize) {
@@ -187,8 +187,8 @@ TEST_F(LayoutTest, NestedGroupFittedToContentIsPlacedByItsNewSize) {
   auto* after = box("After", outer, 0, 0, 100, 10);
 
   LayoutGroup::rebuildLayoutImmediate(*outer);
-  EXPECT_EQ(RectTransform::rectOf(inner), (UiRect{0, 0, 100, 30}));
-  EXPECT_EQ(RectTransform::rectOf(after), (UiRect{0, 32, 100, 10}));
+  EXPECT_EQ(UiPlacement::rectOf(inner), (UiRect{0, 0, 100, 30}));
+  EXPECT_EQ(UiPlacement::rectOf(after), (UiRect{0, 32, 100, 10}));
 }
 
 // The privacy dialog's content: a wrapped text whose rectangle grows to hold it.
@@ -197,19 +197,19 @@ TEST_F(LayoutTest, SizeFitterGrowsAWrappedTextDownwards) {
   auto* text = content->addComponent<Text>();
   text->setFontSize(20);
   text->setText("一二三四五六七八九十一二三四五");  // three lines of five at 100 pixels
-  auto* fitter = content->addComponent<ContentSizeFitter>();
-  fitter->setVerticalFit(FitMode::PreferredSize);
+  auto* fitter = content->addComponent<FitToContent>();
+  fitter->setVerticalFit(FitMode::ContentSize);
 
   LayoutGroup::rebuildLayoutImmediate(*content);
-  const UiRect fitted = RectTransform::rectOf(content);
+  const UiRect fitted = UiPlacement::rectOf(content);
   EXPECT_FLOAT_EQ(fitted.width, 100);
   EXPECT_FLOAT_EQ(fitted.height, 3 * text->preferredHeight());
   EXPECT_FLOAT_EQ(fitted.y, 0);
 
-  fitter->setHorizontalFit(FitMode::PreferredSize);
+  fitter->setHorizontalFit(FitMode::ContentSize);
   LayoutGroup::rebuildLayoutImmediate(*content);
-  EXPECT_FLOAT_EQ(RectTransform::rectOf(content).width, text->preferredWidth());
-  EXPECT_FLOAT_EQ(RectTransform::rectOf(content).height, text->preferredHeight());
+  EXPECT_FLOAT_EQ(UiPlacement::rectOf(content).width, text->preferredWidth());
+  EXPECT_FLOAT_EQ(UiPlacement::rectOf(content).height, text->preferredHeight());
 }
 
 TEST_F(UiDataTest, TemplateBuildsWidgetsWithFieldsFilledByName) {
@@ -218,18 +218,18 @@ TEST_F(UiDataTest, TemplateBuildsWidgetsWithFieldsFilledByName) {
     "children": [{
       "name": "Confirm",
       "components": [
-        {"type": "platform.RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 0, "y": 0},
+        {"type": "platform.UiPlacement", "fields": {"anchorMin": {"x": 0, "y": 0}, "anchorMax": {"x": 0, "y": 0},
                                                        "pivot": {"x": 0, "y": 0},
-                                                       "anchoredPosition": {"x": 12, "y": 34},
-                                                       "sizeDelta": {"x": 120, "y": 40}}},
+                                                       "offset": {"x": 12, "y": 34},
+                                                       "sizeAdjust": {"x": 120, "y": 40}}},
         {"type": "platform.Image", "fields": {"color": {"r": 0.2, "g": 0.4, "b": 0.6, "a": 1}}},
-        {"type": "platform.CanvasRenderer", "fields": {"alpha": 0.25}},
+        {"type": "platform.UiOpacity", "fields": {"alpha": 0.25}},
         {"type": "platform.Button", "fields": {"interactable": false}},
         {"type": "platform.LayoutGroup", "fields": {"axis": "Horizontal", "spacing": 6,
                                                      "padding": {"left": 1, "right": 2, "top": 3, "bottom": 4}}}
       ],
       "children": [{"name": "Label", "components": [
-        {"type": "platform.Text", "fields": {"text": "确定", "fontSize": 20, "alignment": "MiddleCenter",
+        {"type": "platform.Text", "fields": {"text": "确定", "fontSize": 20, "alignment": "Centre",
                                              "wrap": false, "color": {"r": 1, "g": 1, "b": 1, "a": 1}}}]}]
     }]})";
   auto tmpl = ObjectTemplate::fromJson("Dialog", json);
@@ -238,7 +238,7 @@ TEST_F(UiDataTest, TemplateBuildsWidgetsWithFieldsFilledByName) {
   EXPECT_EQ(root->getComponent<Canvas>()->sortingOrder(), 3);
   SceneObject* confirm = root->findChild("Confirm");
   ASSERT_NE(confirm, nullptr);
-  EXPECT_EQ(RectTransform::rectOf(confirm), (UiRect{12, 34, 120, 40}));
+  EXPECT_EQ(UiPlacement::rectOf(confirm), (UiRect{12, 34, 120, 40}));
   EXPECT_EQ(confirm->getComponent<Image>()->color(), (Color{0.2f, 0.4f, 0.6f, 1}));
   EXPECT_FLOAT_EQ(confirm->getComponent<Image>()->effectiveAlpha(), 0.25f);
   auto* button = confirm->getComponent<Button>();
@@ -251,7 +251,7 @@ TEST_F(UiDataTest, TemplateBuildsWidgetsWithFieldsFilledByName) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "确定");
   EXPECT_EQ(label->fontSize(), 20);
-  EXPECT_EQ(label->alignment(), TextAnchor::MiddleCenter);
+  EXPECT_EQ(label->alignment(), BoxAlignment::Centre);
   EXPECT_FALSE(label->wrap());
 
   // The field tables write what they read, enumerations by name.
@@ -259,7 +259,7 @@ TEST_F(UiDataTest, TemplateBuildsWidgetsWithFieldsFilledByName) {
   ASSERT_NE(textType, nullptr);
   EXPECT_TRUE(TypeRegistry::shared().derivesFrom("platform.Text", "platform.Graphic"));
   const std::string written = textType->toJson(*label);
-  EXPECT_NE(written.find(R"("alignment":"MiddleCenter")"), std::string::npos) << written;
+  EXPECT_NE(written.find(R"("alignment":"Centre")"), std::string::npos) << written;
   EXPECT_NE(written.find(R"("text":"确定")"), std::string::npos) << written;
 }
 

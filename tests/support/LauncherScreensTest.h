@@ -68,7 +68,7 @@ class LauncherScreensTest : public ::testing::Test {
   }
   // The update screen's confirmation dialog, and whether it is up.
   Game::NativeConfirmUI& dialog() { return *updateScreen()._confirmUI; }
-  bool dialogShown() { return dialog().sceneObject()->activeSelf(); }
+  bool dialogShown() { return dialog().sceneObject()->isActive(); }
 
   devtest::TempFolder folder;
   std::shared_ptr<platform::ManualClock> clock;

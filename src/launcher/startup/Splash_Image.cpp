@@ -5,7 +5,7 @@
 #include "launcher/startup/SplashScreen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/UiOpacity.h"
 
 namespace Game::Splash {
 
@@ -16,7 +16,7 @@ platform::Sprite* Splash_Image::Screen() const {
 
 platform::Routine Splash_Image::Play() {
   platform::Ref<platform::Image> image = SP() != nullptr ? SP()->ScreenImg : nullptr;
-  platform::Ref<platform::CanvasRenderer> renderer;
+  platform::Ref<platform::UiOpacity> renderer;
   if (image) {
     image->sceneObject()->setActive(true);
     image->setSprite(Screen());
@@ -31,7 +31,7 @@ platform::Routine Splash_Image::Play() {
     const float c = Curve.evaluate(normalised * lastKeyTime);
     const float opacity = StartAlpha + std::clamp(c, 0.0f, 1.0f) * (EndAlpha - StartAlpha);
     if (renderer) renderer->setAlpha(opacity);
-    t += static_cast<float>(platform::Time::deltaTime());
+    t += static_cast<float>(platform::Time::gameDelta());
     co_yield nullptr;
   }
 

@@ -34,7 +34,7 @@ void AudioSource::stop() {
 void AudioSource::update() {
   if (!m_playing) return;
   // Sound runs on real time: a paused game (time scale 0) does not pause it.
-  m_time += Time::unscaledDeltaTime();
+  m_time += Time::realDelta();
   if (m_clipLength <= 0 || m_time < m_clipLength) return;
   if (m_loop) {
     m_time = std::fmod(m_time, static_cast<double>(m_clipLength));

@@ -15,7 +15,7 @@ Component::~Component() {
 }
 
 bool Component::isActiveInScene() const {
-  return m_enabled && !isDestroyed() && m_owner && m_owner->activeInHierarchy();
+  return m_enabled && !isDestroyed() && m_owner && m_owner->isActiveWithParents();
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

@@ -21,7 +21,7 @@ class detail::ComponentPass {
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = world.components[i];
       if (!c || c->isDestroyed() || !c->m_enabled || !c->m_createCalled || !c->m_owner) continue;
-      if (!c->m_owner->activeInHierarchy()) continue;
+      if (!c->m_owner->isActiveWithParents()) continue;
       try {
         call(c);
       } catch (const std::exception& error) {
@@ -60,7 +60,7 @@ FrameLoop::FrameLoop(std::shared_ptr<Clock> clock) : m_clock(clock ? std::move(c
   world.clock = m_clock;
   world.clockStart = m_clock->now();
   world.lastReal = 0;
-  world.time = world.unscaledTime = world.deltaTime = world.unscaledDeltaTime = 0;
+  world.time = world.realTime = world.gameDelta = world.realDelta = 0;
   world.frameCount = 0;
 }
 
@@ -79,11 +79,11 @@ void FrameLoop::step() {
   // 1: time.
   world.phase = 1;
   const double real = m_clock->now() - world.clockStart;
-  world.unscaledDeltaTime = real > world.lastReal ? real - world.lastReal : 0;
+  world.realDelta = real > world.lastReal ? real - world.lastReal : 0;
   world.lastReal = real;
-  world.deltaTime = world.unscaledDeltaTime * world.timeScale;
-  world.time += world.deltaTime;
-  world.unscaledTime += world.unscaledDeltaTime;
+  world.gameDelta = world.realDelta * world.timeScale;
+  world.time += world.gameDelta;
+  world.realTime += world.realDelta;
   ++world.frameCount;
   world.runHooks(1);
 
@@ -167,11 +167,11 @@ void FrameLoop::removeHook(HookId id) {
   }
 }
 
-double Time::deltaTime() { return detail::World::get().deltaTime; }
-double Time::unscaledDeltaTime() { return detail::World::get().unscaledDeltaTime; }
+double Time::gameDelta() { return detail::World::get().gameDelta; }
+double Time::realDelta() { return detail::World::get().realDelta; }
 double Time::time() { return detail::World::get().time; }
-double Time::unscaledTime() { return detail::World::get().unscaledTime; }
-double Time::realtimeSinceStartup() { return detail::World::get().realNow(); }
+double Time::realTime() { return detail::World::get().realTime; }
+double Time::realTimeSinceStart() { return detail::World::get().realNow(); }
 std::uint64_t Time::frameCount() { return detail::World::get().frameCount; }
 double Time::timeScale() { return detail::World::get().timeScale; }
 void Time::setTimeScale(double scale) { detail::World::get().timeScale = scale > 0 ? scale : 0; }

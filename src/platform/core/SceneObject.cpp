@@ -29,7 +29,7 @@ std::unique_ptr<SceneObject> takeOut(std::vector<std::unique_ptr<SceneObject>>& 
 }
 
 SceneObject* findActiveDepthFirst(SceneObject* object, std::string_view name) {
-  if (object->isDestroyed() || !object->activeSelf()) return nullptr;
+  if (object->isDestroyed() || !object->isActive()) return nullptr;
   if (object->name() == name) return object;
   for (std::size_t i = 0; i < object->childCount(); ++i) {
     if (SceneObject* found = findActiveDepthFirst(object->child(i), name)) return found;
@@ -72,9 +72,9 @@ SceneObject* SceneObject::find(std::string_view name) {
     if (!scene) return nullptr;
     for (const auto& root : scene->m_roots) {
       if (slash != std::string_view::npos) {
-        if (root->isDestroyed() || !root->activeSelf() || root->name() != name.substr(0, slash)) continue;
+        if (root->isDestroyed() || !root->isActive() || root->name() != name.substr(0, slash)) continue;
         SceneObject* found = root->findChild(name.substr(slash + 1));
-        if (found && found->activeInHierarchy()) return found;
+        if (found && found->isActiveWithParents()) return found;
       } else if (SceneObject* found = findActiveDepthFirst(root.get(), name)) {
         return found;
       }
@@ -90,10 +90,10 @@ SceneObject* SceneObject::find(std::string_view name) {
 void SceneObject::setActive(bool active) {
   if (m_active == active) return;
   m_active = active;
-  if (active && activeInHierarchy()) awakeSubtree();
+  if (active && isActiveWithParents()) awakeSubtree();
 }
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::isActiveWithParents() const {
   for (const SceneObject* o = this; o; o = o->m_parent) {
     if (!o->m_active) return false;
   }
@@ -107,7 +107,7 @@ void SceneObject::awakeSubtree() {
     if (c->m_createCalled || c->isDestroyed()) continue;
     c->m_createCalled = true;
     callHook(c, [c] { c->onCreate(); });
-    if (!activeInHierarchy()) return;
+    if (!isActiveWithParents()) return;
   }
   for (std::size_t i = 0; i < m_children.size(); ++i) {
     SceneObject* child = m_children[i].get();
@@ -153,7 +153,7 @@ void SceneObject::setParent(SceneObject* parent) {
   std::unique_ptr<SceneObject> self =
       m_parent ? takeOut(m_parent->m_children, this) : (ownScene ? takeOut(ownScene->m_roots, this) : nullptr);
   if (!self) return;
-  const bool wasActive = activeInHierarchy();
+  const bool wasActive = isActiveWithParents();
   if (parent) {
     m_parent = parent;
     m_scene = nullptr;
@@ -163,7 +163,7 @@ void SceneObject::setParent(SceneObject* parent) {
     m_scene = ownScene ? ownScene : detail::World::get().activeScene();
     m_scene->m_roots.push_back(std::move(self));
   }
-  if (!wasActive && activeInHierarchy()) awakeSubtree();
+  if (!wasActive && isActiveWithParents()) awakeSubtree();
 }
 
 std::string SceneObject::path() const {
@@ -211,7 +211,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> component, bool runAwa
   m_components.push_back(std::move(component));
   if (isDestroyed()) {
     detail::World::get().markDestroyed(c, false);
-  } else if (runAwake && activeInHierarchy()) {
+  } else if (runAwake && isActiveWithParents()) {
     c->m_createCalled = true;
     callHook(c, [c] { c->onCreate(); });
   }

@@ -35,9 +35,9 @@ class SceneObject final : public Object {
   // The first object active in hierarchy with this name, or null.
   static SceneObject* find(std::string_view name);
 
-  bool activeSelf() const { return m_active; }
+  bool isActive() const { return m_active; }
   void setActive(bool active);
-  bool activeInHierarchy() const;
+  bool isActiveWithParents() const;
 
   SceneObject* parent() const { return m_parent; }
   std::size_t childCount() const { return m_children.size(); }
@@ -90,7 +90,7 @@ class SceneObject final : public Object {
   // The first T on this object or its descendants (depth first); inactive ones only if asked.
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (!includeInactive && !isActiveWithParents()) return nullptr;
     if (T* own = getComponent<T>()) return own;
     for (const auto& c : m_children) {
       if (c->isDestroyed()) continue;

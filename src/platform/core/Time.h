@@ -1,5 +1,5 @@
 // Frame time, as the frame loop advanced it in phase 1 of the current frame.
-// Frame thread only (realtimeSinceStartup is safe from any thread).
+// Frame thread only (realTimeSinceStart is safe from any thread).
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,13 @@ namespace platform {
 class Time {
  public:
   // Game seconds of this frame: real seconds times timeScale.
-  static double deltaTime();
-  static double unscaledDeltaTime();
+  static double gameDelta();
+  static double realDelta();
   // Game seconds since the frame loop started, at the start of this frame.
   static double time();
-  static double unscaledTime();
+  static double realTime();
   // Real seconds since the frame loop started, read now (not at the frame's start).
-  static double realtimeSinceStartup();
+  static double realTimeSinceStart();
   // Frames begun so far (1 during the first frame).
   static std::uint64_t frameCount();
   static double timeScale();

@@ -125,7 +125,7 @@ void World::reset() {
   resetMainThread();
   resetApplication();
   resetResources();
-  time = unscaledTime = deltaTime = unscaledDeltaTime = 0;
+  time = realTime = gameDelta = realDelta = 0;
   timeScale = 1;
   frameCount = 0;
   phase = 0;

@@ -62,9 +62,9 @@ class World {
   double clockStart = 0;
   double lastReal = 0;
   double time = 0;
-  double unscaledTime = 0;
-  double deltaTime = 0;
-  double unscaledDeltaTime = 0;
+  double realTime = 0;
+  double gameDelta = 0;
+  double realDelta = 0;
   double timeScale = 1;
   std::uint64_t frameCount = 0;
   int phase = 0;

@@ -46,7 +46,7 @@ struct RoutineHost::State final : detail::Waiter {
         case Kind::GameSeconds:
           return Time::time() >= deadline;
         case Kind::RealSeconds:
-          return Time::realtimeSinceStartup() >= deadline;
+          return Time::realTimeSinceStart() >= deadline;
       }
     } catch (const std::exception& error) {
       // A failing wait condition ends the routine, as an exception inside it would.
@@ -120,7 +120,7 @@ void RoutineHost::advance(State* state) {
     state->deadline = Time::time() + std::any_cast<const WaitForSeconds&>(value).seconds;
   } else if (type == typeid(WaitForSecondsRealtime)) {
     state->kind = Kind::RealSeconds;
-    state->deadline = Time::realtimeSinceStartup() + std::any_cast<const WaitForSecondsRealtime&>(value).seconds;
+    state->deadline = Time::realTimeSinceStart() + std::any_cast<const WaitForSecondsRealtime&>(value).seconds;
   } else if (type == typeid(WaitForEndOfFrame)) {
     detail::Scheduler::instance().waitEndOfFrame(state);
     return;

@@ -1,16 +1,16 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/ui/CanvasRenderer.h"
+#include "platform/ui/UiOpacity.h"
 
 namespace platform {
 
-CanvasRenderer* Graphic::canvasRenderer() {
-  if (auto* own = getComponent<CanvasRenderer>()) return own;
-  return addComponent<CanvasRenderer>();
+UiOpacity* Graphic::canvasRenderer() {
+  if (auto* own = getComponent<UiOpacity>()) return own;
+  return addComponent<UiOpacity>();
 }
 
 float Graphic::rendererAlpha() const {
-  const auto* renderer = getComponent<CanvasRenderer>();
+  const auto* renderer = getComponent<UiOpacity>();
   return renderer ? renderer->alpha() : 1.0f;
 }
 

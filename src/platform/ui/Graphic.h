@@ -1,5 +1,5 @@
 // Graphic: the base of UI components that draw (Text, Image, ProgressBar). Its colour's
-// alpha times its CanvasRenderer's opacity is how opaque it draws.
+// alpha times its UiOpacity's opacity is how opaque it draws.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -8,14 +8,14 @@
 
 namespace platform {
 
-class CanvasRenderer;
+class UiOpacity;
 
 class Graphic : public Behaviour {
  public:
   Color color() const { return m_color; }
   void setColor(Color color) { m_color = color; }
-  // The CanvasRenderer of this object, added on first use.
-  CanvasRenderer* canvasRenderer();
+  // The UiOpacity of this object, added on first use.
+  UiOpacity* canvasRenderer();
   // The canvas renderer's opacity (1 without one).
   float rendererAlpha() const;
   // Colour alpha times the canvas renderer's opacity.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/FitToContent.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -13,7 +13,7 @@ namespace {
 std::vector<SceneObject*> placedChildren(const SceneObject& object) {
   std::vector<SceneObject*> out;
   for (SceneObject* child : object.children()) {
-    if (!child->isDestroyed() && child->activeSelf()) out.push_back(child);
+    if (!child->isDestroyed() && child->isActive()) out.push_back(child);
   }
   return out;
 }
@@ -30,19 +30,19 @@ const LayoutGroup* activeGroup(const SceneObject& object) {
 float LayoutGroup::preferredWidth(const SceneObject& object) {
   if (const auto* group = activeGroup(object)) return group->contentSize().x;
   if (const auto* text = object.getComponent<Text>()) return text->preferredWidth();
-  return RectTransform::rectOf(&object).width;
+  return UiPlacement::rectOf(&object).width;
 }
 
 float LayoutGroup::preferredHeight(const SceneObject& object, float width) {
   if (const auto* group = activeGroup(object)) return group->contentSize().y;
   if (const auto* text = object.getComponent<Text>()) return text->preferredHeight(width);
-  return RectTransform::rectOf(&object).height;
+  return UiPlacement::rectOf(&object).height;
 }
 
 Vector2 LayoutGroup::childSize(const SceneObject& child) const {
-  const UiRect own = RectTransform::rectOf(&child);
-  const float w = m_childControlWidth ? preferredWidth(child) : own.width;
-  const float h = m_childControlHeight ? preferredHeight(child, w) : own.height;
+  const UiRect own = UiPlacement::rectOf(&child);
+  const float w = m_sizesChildWidth ? preferredWidth(child) : own.width;
+  const float h = m_sizesChildHeight ? preferredHeight(child, w) : own.height;
   return {w, h};
 }
 
@@ -64,9 +64,9 @@ Vector2 LayoutGroup::contentSize() const {
 }
 
 void LayoutGroup::rebuildTree(SceneObject& object) {
-  if (object.isDestroyed() || !object.activeSelf()) return;
+  if (object.isDestroyed() || !object.isActive()) return;
   for (SceneObject* child : object.children()) rebuildTree(*child);
-  for (ContentSizeFitter* fitter : object.getComponents<ContentSizeFitter>()) {
+  for (FitToContent* fitter : object.getComponents<FitToContent>()) {
     if (fitter->enabled()) fitter->fit();
   }
   for (LayoutGroup* group : object.getComponents<LayoutGroup>()) {
@@ -83,8 +83,8 @@ void LayoutGroup::rebuildLayoutImmediate(SceneObject& root) { rebuildTree(root);
 void LayoutGroup::place() {
   SceneObject* object = sceneObject();
   if (!object) return;
-  if (m_fitToContent) RectTransform::ensure(*object)->setSize(contentSize());
-  const UiRect area = RectTransform::rectOf(object);
+  if (m_fitToContent) UiPlacement::ensure(*object)->setSize(contentSize());
+  const UiRect area = UiPlacement::rectOf(object);
   const bool horizontal = m_axis == LayoutAxis::Horizontal;
   const int column = static_cast<int>(m_childAlignment) % 3;  // 0 left, 1 centre, 2 right
   const int row = static_cast<int>(m_childAlignment) / 3;     // 0 upper, 1 middle, 2 lower
@@ -97,7 +97,7 @@ void LayoutGroup::place() {
   float cursor = horizontal ? m_padding.left + (innerW - contentW) * static_cast<float>(column) / 2.0f
                             : m_padding.top + (innerH - contentH) * static_cast<float>(row) / 2.0f;
   for (SceneObject* child : placedChildren(*object)) {
-    RectTransform* rt = RectTransform::ensure(*child);
+    UiPlacement* rt = UiPlacement::ensure(*child);
     const auto [w, h] = childSize(*child);
     float x = 0;
     float y = 0;
@@ -113,8 +113,8 @@ void LayoutGroup::place() {
     // Anchored to the group's top-left corner; the position is the pivot's.
     rt->setAnchorMin({0, 0});
     rt->setAnchorMax({0, 0});
-    rt->setSizeDelta({w, h});
-    rt->setAnchoredPosition({x + rt->pivot().x * w, y + rt->pivot().y * h});
+    rt->setSizeAdjust({w, h});
+    rt->setOffset({x + rt->pivot().x * w, y + rt->pivot().y * h});
   }
 }
 

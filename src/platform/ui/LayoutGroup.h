@@ -1,6 +1,6 @@
 // LayoutGroup: places the active children of its object one after the other, vertically or
 // horizontally, inside its rectangle less the padding, `spacing` apart, aligned by
-// `childAlignment`. With childControlWidth/Height a child takes its preferred size in that
+// `childAlignment`. With sizesChildWidth/Height a child takes its preferred size in that
 // direction (a Text's text size, a nested group's content size), else keeps its own size.
 // With fitToContent the group's own rectangle takes the content's size.
 //
@@ -40,12 +40,12 @@ class LayoutGroup : public Behaviour {
   void setSpacing(float spacing) { m_spacing = spacing; }
   LayoutPadding padding() const { return m_padding; }
   void setPadding(LayoutPadding padding) { m_padding = padding; }
-  TextAnchor childAlignment() const { return m_childAlignment; }
-  void setChildAlignment(TextAnchor alignment) { m_childAlignment = alignment; }
-  bool childControlWidth() const { return m_childControlWidth; }
-  void setChildControlWidth(bool on) { m_childControlWidth = on; }
-  bool childControlHeight() const { return m_childControlHeight; }
-  void setChildControlHeight(bool on) { m_childControlHeight = on; }
+  BoxAlignment childAlignment() const { return m_childAlignment; }
+  void setChildAlignment(BoxAlignment alignment) { m_childAlignment = alignment; }
+  bool sizesChildWidth() const { return m_sizesChildWidth; }
+  void setSizesChildWidth(bool on) { m_sizesChildWidth = on; }
+  bool sizesChildHeight() const { return m_sizesChildHeight; }
+  void setSizesChildHeight(bool on) { m_sizesChildHeight = on; }
   bool fitToContent() const { return m_fitToContent; }
   void setFitToContent(bool on) { m_fitToContent = on; }
 
@@ -71,9 +71,9 @@ class LayoutGroup : public Behaviour {
   LayoutAxis m_axis = LayoutAxis::Vertical;
   float m_spacing = 0;
   LayoutPadding m_padding;
-  TextAnchor m_childAlignment = TextAnchor::UpperLeft;
-  bool m_childControlWidth = false;
-  bool m_childControlHeight = false;
+  BoxAlignment m_childAlignment = BoxAlignment::TopLeft;
+  bool m_sizesChildWidth = false;
+  bool m_sizesChildHeight = false;
   bool m_fitToContent = false;
 };
 

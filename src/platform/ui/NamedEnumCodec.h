@@ -1,4 +1,4 @@
-// JSON form of the UI's enumerations: the value's name ("MiddleCenter"); reading also takes
+// JSON form of the UI's enumerations: the value's name ("Centre"); reading also takes
 // the number. An unknown name or a number out of range keeps the field (Strict: throws).
 #pragma once
 

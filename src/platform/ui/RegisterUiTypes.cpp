@@ -3,12 +3,12 @@
 #include "platform/types/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasRenderer.h"
-#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/UiOpacity.h"
+#include "platform/ui/FitToContent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ProgressBar.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -19,15 +19,15 @@ void registerUiTypes() {
   constexpr const char* kBehaviour = "platform.Behaviour";
   constexpr const char* kGraphic = "platform.Graphic";
 
-  registry.add(TypeInfo::of<RectTransform>("platform.RectTransform", {kComponent})
-                   .field("anchorMin", &RectTransform::m_anchorMin)
-                   .field("anchorMax", &RectTransform::m_anchorMax)
-                   .field("pivot", &RectTransform::m_pivot)
-                   .field("anchoredPosition", &RectTransform::m_anchoredPosition)
-                   .field("sizeDelta", &RectTransform::m_sizeDelta));
+  registry.add(TypeInfo::of<UiPlacement>("platform.UiPlacement", {kComponent})
+                   .field("anchorMin", &UiPlacement::m_anchorMin)
+                   .field("anchorMax", &UiPlacement::m_anchorMax)
+                   .field("pivot", &UiPlacement::m_pivot)
+                   .field("offset", &UiPlacement::m_offset)
+                   .field("sizeAdjust", &UiPlacement::m_sizeAdjust));
   registry.add(TypeInfo::of<Canvas>("platform.Canvas", {kComponent}).field("sortingOrder", &Canvas::m_sortingOrder));
   registry.add(
-      TypeInfo::of<CanvasRenderer>("platform.CanvasRenderer", {kComponent}).field("alpha", &CanvasRenderer::m_alpha));
+      TypeInfo::of<UiOpacity>("platform.UiOpacity", {kComponent}).field("alpha", &UiOpacity::m_alpha));
   registry.add(TypeInfo::abstractOf<Graphic>(kGraphic, {kBehaviour}).field("color", &Graphic::m_color));
   registry.add(TypeInfo::of<Text>("platform.Text", {kGraphic})
                    .field("text", &Text::m_text)
@@ -46,12 +46,12 @@ void registerUiTypes() {
                    .field("spacing", &LayoutGroup::m_spacing)
                    .field("padding", &LayoutGroup::m_padding)
                    .field("childAlignment", &LayoutGroup::m_childAlignment)
-                   .field("childControlWidth", &LayoutGroup::m_childControlWidth)
-                   .field("childControlHeight", &LayoutGroup::m_childControlHeight)
+                   .field("sizesChildWidth", &LayoutGroup::m_sizesChildWidth)
+                   .field("sizesChildHeight", &LayoutGroup::m_sizesChildHeight)
                    .field("fitToContent", &LayoutGroup::m_fitToContent));
-  registry.add(TypeInfo::of<ContentSizeFitter>("platform.ContentSizeFitter", {kBehaviour})
-                   .field("horizontalFit", &ContentSizeFitter::m_horizontalFit)
-                   .field("verticalFit", &ContentSizeFitter::m_verticalFit));
+  registry.add(TypeInfo::of<FitToContent>("platform.FitToContent", {kBehaviour})
+                   .field("horizontalFit", &FitToContent::m_horizontalFit)
+                   .field("verticalFit", &FitToContent::m_verticalFit));
 }
 
 }  // namespace platform

@@ -17,8 +17,8 @@ class Text : public Graphic {
   void setText(std::string text) { m_text = std::move(text); }
   int fontSize() const { return m_fontSize; }
   void setFontSize(int size) { m_fontSize = size; }
-  TextAnchor alignment() const { return m_alignment; }
-  void setAlignment(TextAnchor alignment) { m_alignment = alignment; }
+  BoxAlignment alignment() const { return m_alignment; }
+  void setAlignment(BoxAlignment alignment) { m_alignment = alignment; }
   bool wrap() const { return m_wrap; }
   void setWrap(bool wrap) { m_wrap = wrap; }
 
@@ -34,7 +34,7 @@ class Text : public Graphic {
   friend void registerUiTypes();
   std::string m_text;
   int m_fontSize = 14;
-  TextAnchor m_alignment = TextAnchor::UpperLeft;
+  BoxAlignment m_alignment = BoxAlignment::TopLeft;
   bool m_wrap = true;
 };
 

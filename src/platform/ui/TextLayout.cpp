@@ -73,7 +73,7 @@ TextLayout layoutText(FontFace& font, std::string_view text, int pixelSize, floa
 }
 
 void drawTextLayout(PixelBuffer& target, FontFace& font, const TextLayout& layout, const UiRect& rect,
-                    TextAnchor alignment, Color color, const UiRect& clip) {
+                    BoxAlignment alignment, Color color, const UiRect& clip) {
   const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
   const int row = static_cast<int>(alignment) / 3;     // 0 upper, 1 middle, 2 lower
   const float total = layout.height();

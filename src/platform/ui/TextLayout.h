@@ -15,22 +15,22 @@
 namespace platform {
 
 // Where a text sits in its rectangle.
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
+enum class BoxAlignment {
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Centre,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
 };
-inline constexpr std::array<std::string_view, 9> kTextAnchorNames{
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+inline constexpr std::array<std::string_view, 9> kBoxAlignmentNames{
+    "TopLeft", "Top", "TopRight", "Left", "Centre",
+    "Right", "BottomLeft", "Bottom", "BottomRight"};
 template <>
-struct JsonCodec<TextAnchor> : detail::NamedEnumCodec<TextAnchor, kTextAnchorNames> {};
+struct JsonCodec<BoxAlignment> : detail::NamedEnumCodec<BoxAlignment, kBoxAlignmentNames> {};
 
 struct TextLine {
   std::u32string glyphs;
@@ -52,6 +52,6 @@ TextLayout layoutText(FontFace& font, std::string_view text, int pixelSize, floa
 
 // Draws the lines inside `rect` by `alignment`, clipped to `clip`.
 void drawTextLayout(PixelBuffer& target, FontFace& font, const TextLayout& layout, const UiRect& rect,
-                    TextAnchor alignment, Color color, const UiRect& clip);
+                    BoxAlignment alignment, Color color, const UiRect& clip);
 
 }  // namespace platform

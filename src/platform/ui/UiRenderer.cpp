@@ -7,7 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 void collectCanvases(SceneObject& object, std::vector<Canvas*>& out) {
-  if (object.isDestroyed() || !object.activeSelf()) return;
+  if (object.isDestroyed() || !object.isActive()) return;
   if (auto* canvas = object.getComponent<Canvas>(); canvas && canvas->enabled()) {
     out.push_back(canvas);
     return;  // canvases inside draw as part of this one
@@ -29,10 +29,10 @@ void collectScene(Scene* scene, std::vector<Canvas*>& out) {
 }
 
 void drawObject(PixelBuffer& target, SceneObject& object, const UiRect& parentRect, bool isRoot) {
-  if (object.isDestroyed() || !object.activeSelf()) return;
+  if (object.isDestroyed() || !object.isActive()) return;
   UiRect rect = parentRect;
   if (!isRoot) {
-    if (const auto* rt = object.getComponent<RectTransform>()) rect = rt->rectIn(parentRect);
+    if (const auto* rt = object.getComponent<UiPlacement>()) rect = rt->rectIn(parentRect);
   }
   const UiRect clip = target.bounds();
   for (Graphic* graphic : object.getComponents<Graphic>()) {

@@ -184,7 +184,7 @@ std::vector<Button*> TerminalFrontEnd::shownButtons(const DialogView& view) {
 void TerminalFrontEnd::updateDialogs(bool& capture, std::optional<WatchId>& autoPress) {
   for (auto& [id, dialog] : m_dialogs) {
     const SceneObject* root = dialog.view.root.get();
-    if (!root || !root->activeInHierarchy()) {
+    if (!root || !root->isActiveWithParents()) {
       dialog.shown.clear();
       continue;
     }
@@ -243,7 +243,7 @@ TerminalFrontEnd::DialogWatch* TerminalFrontEnd::dialogOnScreen() {
   DialogWatch* top = nullptr;
   for (auto& [id, dialog] : m_dialogs) {
     const SceneObject* root = dialog.view.root.get();
-    if (!root || !root->activeInHierarchy()) continue;
+    if (!root || !root->isActiveWithParents()) continue;
     if (!top || dialog.order > top->order) top = &dialog;
   }
   return top;

@@ -1,6 +1,6 @@
-// ContentSizeFitter: sizes its object's rectangle to the preferred size of what it holds (a
+// FitToContent: sizes its object's rectangle to the preferred size of what it holds (a
 // layout group's content, a Text's text; the height at the fitted width, so a wrapped text
-// grows downwards), in the directions set to PreferredSize. Applied by layout rebuilds.
+// grows downwards), in the directions set to ContentSize. Applied by layout rebuilds.
 #pragma once
 
 #include <array>
@@ -11,12 +11,12 @@
 
 namespace platform {
 
-enum class FitMode { Unconstrained, PreferredSize };
-inline constexpr std::array<std::string_view, 2> kFitModeNames{"Unconstrained", "PreferredSize"};
+enum class FitMode { Free, ContentSize };
+inline constexpr std::array<std::string_view, 2> kFitModeNames{"Free", "ContentSize"};
 template <>
 struct JsonCodec<FitMode> : detail::NamedEnumCodec<FitMode, kFitModeNames> {};
 
-class ContentSizeFitter : public Behaviour {
+class FitToContent : public Behaviour {
  public:
   FitMode horizontalFit() const { return m_horizontalFit; }
   void setHorizontalFit(FitMode mode) { m_horizontalFit = mode; }
@@ -28,8 +28,8 @@ class ContentSizeFitter : public Behaviour {
 
  private:
   friend void registerUiTypes();
-  FitMode m_horizontalFit = FitMode::Unconstrained;
-  FitMode m_verticalFit = FitMode::Unconstrained;
+  FitMode m_horizontalFit = FitMode::Free;
+  FitMode m_verticalFit = FitMode::Free;
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// CanvasRenderer: the per-object drawing state of a UI graphic; its opacity multiplies the
+// UiOpacity: the per-object drawing state of a UI graphic; its opacity multiplies the
 // graphic's colour alpha (the splash fade sets it every frame). Not inherited by children.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace platform {
 
-class CanvasRenderer : public Component {
+class UiOpacity : public Component {
  public:
   float alpha() const { return m_alpha; }
   void setAlpha(float alpha) { m_alpha = alpha; }
