@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/RatioReporter.h"
+#include "common/Smoke.h"
 #include "patchway/Bundle.h"
 #include "patchway/BundleManager.h"
 #include "patchway/BundleManifest.h"
@@ -33,7 +34,7 @@ namespace {
 using namespace Patchway::Runtime;
 namespace fs = std::filesystem;
 
-constexpr int kEntries = 50000;
+const int kEntries = vexil_bench::sized(50000, 200);
 constexpr int kDepth = 10;
 
 // The app folders in a temporary folder.
@@ -50,11 +51,14 @@ Folder& folder() {
   return made;
 }
 
+// "d<i>.ab", built by appending (g++ 12 at -O3 warns falsely on a literal + a temporary).
+std::string deepName(int i) { return std::string("d").append(std::to_string(i)).append(".ab"); }
+
 std::shared_ptr<BundleManifest> makeManifest() {
   auto manifest = std::make_shared<BundleManifest>();
   manifest->Version = "1.0.50000";
   auto& list = manifest->Bundles.emplace();
-  list.reserve(kEntries);
+  list.reserve(static_cast<std::size_t>(kEntries));
   for (int i = 0; i < kEntries; ++i) {
     auto b = std::make_shared<Bundle>();
     b->BundleName = "bundle_" + std::to_string(i) + ".ab";
@@ -105,17 +109,17 @@ std::shared_ptr<BundleManager> deepManager() {
   auto& list = remote->Bundles.emplace();
   for (int i = 0; i < kDepth; ++i) {
     platform::BundleWriter writer;
-    const std::string path = "deep/d" + std::to_string(i) + ".txt";
+    const std::string path = std::string("deep/d").append(std::to_string(i)).append(".txt");
     writer.add(platform::AssetKind::Text, path, std::string_view("payload"));
     const auto bytes = writer.bytes();
-    const std::string name = "d" + std::to_string(i) + ".ab";
+    const std::string name = deepName(i);
     platform::Files::replaceAtomically(bundles / name, bytes);
     auto b = std::make_shared<Bundle>();
     b->BundleName = name;
     b->Assets = std::make_shared<std::vector<std::string>>(std::vector<std::string>{path});
     b->Dependencies = std::make_shared<std::vector<std::string>>();
-    if (i + 1 < kDepth) b->Dependencies->push_back("d" + std::to_string(i + 1) + ".ab");
-    b->Hash = "h" + std::to_string(i);
+    if (i + 1 < kDepth) b->Dependencies->push_back(deepName(i + 1));
+    b->Hash = std::string("h").append(std::to_string(i));
     list.push_back(std::move(b));
   }
   auto manager = std::make_shared<BundleManager>(remote, remote);
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
     auto print = [&](const char* label, const char* run, const char* base) {
       if (const auto ratio = r.ratio(run, base)) std::printf("%s: ratio %.2f\n", label, *ratio);
     };
-    print("construction (50,000 entries) / manifest FromJson", "BM_Construct50k", "BM_Baseline_ManifestFromJson");
+    print("construction / manifest FromJson", "BM_Construct50k", "BM_Baseline_ManifestFromJson");
     print("LoadAsset, 10-deep chain / bundle loadAsset", "BM_LoadAsset10Deep", "BM_Baseline_BundleLoadAsset");
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,19 +8,20 @@
 #include <cstdio>
 
 #include "common/RatioReporter.h"
+#include "common/Smoke.h"
 #include "patchway/BundleManifest.h"
 
 namespace {
 using Patchway::Runtime::Bundle;
 using Patchway::Runtime::BundleManifest;
 
-constexpr int kEntries = 50000;
+const int kEntries = vexil_bench::sized(50000, 200);
 
 BundleManifest makeManifest() {
   BundleManifest manifest;
   manifest.Version = "1.0.50000";
   auto& list = manifest.Bundles.emplace();
-  list.reserve(kEntries);
+  list.reserve(static_cast<std::size_t>(kEntries));
   for (int i = 0; i < kEntries; ++i) {
     auto b = std::make_shared<Bundle>();
     b->BundleName = "bundle_" + std::to_string(i) + ".ab";
