@@ -5,6 +5,7 @@ set(VEXIL_TEST_SERVER "http://127.0.0.1:8080" CACHE STRING "Download root the up
 set(VEXIL_MODULE_KEY "VexilModuleKey16" CACHE STRING "AES-128 key of the stored hot-update modules")
 set(VEXIL_CJK_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "Font for the native screens")
 set(VEXIL_APP_VERSION "1.0.0" CACHE STRING "The app's version text")
+set(VEXIL_HOT_REMOTE_IP "http://192.168.0.10:80" CACHE STRING "Private-network address the downloaded code's HotPlatform.remoteIP names")
 
 string(LENGTH "${VEXIL_MODULE_KEY}" _key_len)
 if(NOT _key_len EQUAL 16)

@@ -1,6 +1,7 @@
 #include "hotfix/RegisterTypes.h"
 
 #include "hotfix/ProcedureLoadHotfix.h"
+#include "hotfix/RegisterRuntimeTypes.h"
 #include "platform/runtime/SupplementaryMetadata.h"
 #include "platform/types/TypeInfo.h"
 #include "platform/types/TypeRegistry.h"
@@ -19,6 +20,7 @@ void RegisterHotfixTypes() {
   auto& registry = platform::TypeRegistry::shared();
   registry.add(platform::TypeInfo::of<ProcedureLoadHotfix>(ProcedureLoadHotfix::kTypeName, {ProcedureBase::kTypeName}));
   platform::SupplementaryMetadata::registerAotModule(kHotfixAotModuleName, HotfixAotModuleEntries());
+  Vexil::RegisterRuntimeTypes();
 }
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 // Registers the hot-update target's types: the hot-update loader procedure, and the module
 // compiled ahead of time into the app ("Vexil.Hotfix") whose generic code the downloaded
-// supplementary metadata completes.
+// supplementary metadata completes, and the runtime-support types the downloaded code reaches
+// by name (RegisterRuntimeTypes.h).
 #pragma once
 
 #include <string>

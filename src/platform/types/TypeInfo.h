@@ -8,6 +8,10 @@
 //   TypeRegistry::shared().add(std::move(info));
 //
 // Fields of registered base types are read and written first (base before derived).
+//
+// For reflection, a type may also name the assembly (code module) it belongs to, which makes
+// it reachable by its qualified name "Full.Type.Name, AssemblyName", and list its constructors
+// and methods (registered with Reflect<T>, reflection/Reflect.h).
 #pragma once
 
 #include <boost/json/object.hpp>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "platform/json/Json.h"
+#include "platform/reflection/MemberInfo.h"
 #include "platform/types/Reflected.h"
 
 namespace platform {
@@ -75,6 +80,23 @@ class TypeInfo {
     return *this;
   }
 
+  // The assembly (code module) the type belongs to, for look-ups by qualified name.
+  TypeInfo& inAssembly(std::string assemblyName) {
+    m_assembly = std::move(assemblyName);
+    return *this;
+  }
+  // A constructor or method, listed after those added before it (Reflect<T> adds them).
+  TypeInfo& addConstructor(ConstructorInfo constructor) {
+    constructor.m_declaringType = m_name;
+    m_constructors.push_back(std::move(constructor));
+    return *this;
+  }
+  TypeInfo& addMethod(MethodInfo method) {
+    method.m_declaringType = m_name;
+    m_methods.push_back(std::move(method));
+    return *this;
+  }
+
   const std::string& name() const { return m_name; }
   // The part after the last '.' ("Splash_Image").
   std::string_view shortName() const;
@@ -83,6 +105,14 @@ class TypeInfo {
   bool isAbstract() const { return !m_factory; }
   // The type's own fields (without those of its bases).
   const std::vector<FieldInfo>& fields() const { return m_fields; }
+  // Empty when the type belongs to no assembly (then it has no qualified name).
+  const std::string& assemblyName() const { return m_assembly; }
+  // "Full.Type.Name, AssemblyName", or empty without an assembly.
+  std::string qualifiedName() const { return m_assembly.empty() ? std::string() : m_name + ", " + m_assembly; }
+  // The constructors and the type's own methods (not inherited ones), public or not, in the
+  // order added. TypeRegistry::publicMethods lists inherited ones too.
+  const std::vector<ConstructorInfo>& constructors() const { return m_constructors; }
+  const std::vector<MethodInfo>& declaredMethods() const { return m_methods; }
 
   // A new default instance, or null for abstract types.
   std::unique_ptr<Reflected> create() const { return m_factory ? m_factory() : nullptr; }
@@ -115,6 +145,9 @@ class TypeInfo {
   std::type_index m_cppType;
   std::function<std::unique_ptr<Reflected>()> m_factory;
   std::vector<FieldInfo> m_fields;
+  std::string m_assembly;
+  std::vector<ConstructorInfo> m_constructors;
+  std::vector<MethodInfo> m_methods;
   const class TypeRegistry* m_registry = nullptr;  // set when added, for base field tables
 };
 

@@ -36,15 +36,81 @@ const TypeInfo& TypeRegistry::add(TypeInfo info) {
   info.m_registry = this;
   m_types.push_back(std::move(info));
   const TypeInfo* stored = &m_types.back();
+  // A replaced entry keeps no qualified name of its own.
+  if (auto earlier = m_byName.find(stored->name()); earlier != m_byName.end()) {
+    auto qualified = m_byQualifiedName.find(earlier->second->qualifiedName());
+    if (qualified != m_byQualifiedName.end() && qualified->second == earlier->second) m_byQualifiedName.erase(qualified);
+  }
   m_byName[stored->name()] = stored;
   m_byType[stored->cppType()] = stored;
+  if (!stored->assemblyName().empty()) m_byQualifiedName[stored->qualifiedName()] = stored;
   return *stored;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view fullName) const {
   std::shared_lock lock(m_mutex);
-  auto it = m_byName.find(std::string(fullName));
+  return findLocked(fullName);
+}
+
+const TypeInfo* TypeRegistry::findLocked(std::string_view fullName) const {
+  auto it = m_byName.find(fullName);
   return it == m_byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::findQualified(std::string_view qualifiedName) const {
+  // The key form is "Type, Assembly"; other spacing around the comma is brought to it first.
+  const std::size_t comma = qualifiedName.find(',');
+  if (comma == std::string_view::npos) return nullptr;
+  const auto trim = [](std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  };
+  const std::string_view typeName = trim(qualifiedName.substr(0, comma));
+  const std::string_view assembly = trim(qualifiedName.substr(comma + 1));
+  if (typeName.empty() || assembly.empty()) return nullptr;
+  const bool keyForm = typeName.size() + 2 + assembly.size() == qualifiedName.size() && qualifiedName[comma + 1] == ' ';
+  std::string normalised;
+  if (!keyForm) normalised = std::string(typeName) + ", " + std::string(assembly);
+  std::shared_lock lock(m_mutex);
+  auto it = m_byQualifiedName.find(keyForm ? qualifiedName : std::string_view(normalised));
+  return it == m_byQualifiedName.end() ? nullptr : it->second;
+}
+
+void TypeRegistry::collectMethods(const TypeInfo& type, std::string_view name, bool anyName,
+                                  std::vector<const MethodInfo*>& out, int depth) const {
+  if (depth > 32) return;  // a base cycle in the registrations
+  for (const MethodInfo& method : type.declaredMethods()) {
+    if (!method.isPublic() || (!anyName && method.name() != name)) continue;
+    bool hidden = false;
+    for (const MethodInfo* listed : out) hidden = hidden || listed->sameSignature(method);
+    if (!hidden) out.push_back(&method);
+  }
+  for (const std::string& baseName : type.baseNames()) {
+    if (const TypeInfo* base = findLocked(baseName)) collectMethods(*base, name, anyName, out, depth + 1);
+  }
+}
+
+std::vector<const MethodInfo*> TypeRegistry::publicMethods(const TypeInfo& type) const {
+  std::vector<const MethodInfo*> out;
+  std::shared_lock lock(m_mutex);
+  collectMethods(type, {}, true, out, 0);
+  return out;
+}
+
+std::vector<const MethodInfo*> TypeRegistry::publicMethods(const TypeInfo& type, std::string_view name) const {
+  std::vector<const MethodInfo*> out;
+  std::shared_lock lock(m_mutex);
+  collectMethods(type, name, false, out, 0);
+  return out;
+}
+
+std::vector<const ConstructorInfo*> TypeRegistry::publicConstructors(const TypeInfo& type) const {
+  std::vector<const ConstructorInfo*> out;
+  for (const ConstructorInfo& constructor : type.constructors()) {
+    if (constructor.isPublic()) out.push_back(&constructor);
+  }
+  return out;
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
@@ -62,7 +128,7 @@ bool TypeRegistry::derivesFrom(std::string_view type, std::string_view base) con
     const std::string_view name = todo.back();
     todo.pop_back();
     if (!seen.insert(name).second) continue;
-    auto it = m_byName.find(std::string(name));
+    auto it = m_byName.find(name);
     if (it == m_byName.end()) continue;
     for (const std::string& b : it->second->baseNames()) {
       if (b == base) return true;

@@ -3,6 +3,13 @@
 // no static initialisers). The platform's own types ("platform.Object", "platform.Component",
 // "platform.Behaviour", "platform.Asset", "platform.SettingsAsset", ...) are there from the start.
 // Safe from any thread; registration normally happens on the frame thread.
+//
+// Reflection: types that name an assembly are also found by their qualified name
+// "Full.Type.Name, AssemblyName", in constant time whatever the number of types. Their public
+// methods are listed in this order: the type's own, in registration order, then those of each
+// registered base in the order the bases are named (each base's own, then its bases', depth
+// first), leaving out a base method with the same name and parameter types as one listed
+// before it (the derived one hides it). Constructors are not inherited.
 #pragma once
 
 #include <deque>
@@ -34,6 +41,16 @@ class TypeRegistry {
   const TypeInfo* find() const {
     return find(std::type_index(typeid(T)));
   }
+  // The type registered under the qualified name "Full.Type.Name, AssemblyName" (blanks
+  // around the comma do not matter; names are case-sensitive), or null.
+  const TypeInfo* findQualified(std::string_view qualifiedName) const;
+  // The public methods of `type`, declared and inherited, static and instance, in the listing
+  // order above; with `name`, only those of exactly that name.
+  std::vector<const MethodInfo*> publicMethods(const TypeInfo& type) const;
+  std::vector<const MethodInfo*> publicMethods(const TypeInfo& type, std::string_view name) const;
+  // The public constructors of `type`, in registration order.
+  std::vector<const ConstructorInfo*> publicConstructors(const TypeInfo& type) const;
+
   // True when `type` is `base` or has it among its bases, transitively (by name).
   bool derivesFrom(std::string_view type, std::string_view base) const;
   // Every registered type deriving from `base` (not `base` itself), in registration order.
@@ -48,10 +65,22 @@ class TypeRegistry {
   }
 
  private:
+  // Hash and equality that look up std::string keys by std::string_view without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using NameMap = std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>>;
+
   void registerPlatformTypes();
+  const TypeInfo* findLocked(std::string_view fullName) const;
+  void collectMethods(const TypeInfo& type, std::string_view name, bool anyName, std::vector<const MethodInfo*>& out,
+                      int depth) const;
+
   mutable std::shared_mutex m_mutex;
   std::deque<TypeInfo> m_types;  // stable addresses
-  std::unordered_map<std::string, const TypeInfo*> m_byName;
+  NameMap m_byName;
+  NameMap m_byQualifiedName;  // by "Full.Type.Name, AssemblyName"
   std::unordered_map<std::type_index, const TypeInfo*> m_byType;
 };
 

@@ -1,0 +1,120 @@
+#include "hotfix/AdvancedDynamicInvoker.h"
+
+#include <string>
+
+#include "platform/reflection/ReflectionError.h"
+#include "platform/reflection/ValueConvert.h"
+#include "platform/types/TypeRegistry.h"
+
+namespace Game {
+
+using platform::MethodInfo;
+using platform::Value;
+using platform::TypeInfo;
+using platform::TypeRegistry;
+
+Value AdvancedDynamicInvoker::CreateInstance(std::string_view assemblyName, std::string_view fullTypeName,
+                                             Values constructorArgs) {
+  const TypeInfo& type = ResolveType(assemblyName, fullTypeName);
+  const platform::ConstructorInfo* constructor = FindBestMatchConstructor(type, constructorArgs);
+  if (!constructor) throw platform::MissingMemberError("找不到匹配的构造函数");
+  const std::vector<Value> args = ConvertParameters(constructor->parameters(), constructorArgs);
+  return constructor->invoke(args);
+}
+
+Value AdvancedDynamicInvoker::InvokeStaticMethod(std::string_view assemblyName, std::string_view fullTypeName,
+                                                 std::string_view methodName, Values parameters) {
+  const MethodInfo& method = GetMethod(ResolveType(assemblyName, fullTypeName), methodName, parameters);
+  return InvokeStaticMethod(method, parameters);
+}
+
+Value AdvancedDynamicInvoker::InvokeStaticMethod(const MethodInfo& method, Values parameters) {
+  const std::vector<Value> args = ConvertParameters(method.parameters(), parameters);
+  return method.invoke(Value(), args);
+}
+
+Value AdvancedDynamicInvoker::InvokeMethod(const Value& instance, std::string_view methodName, Values parameters) {
+  if (instance.isNull()) throw platform::ArgumentNullError("instance");
+  // Only objects have reflected members; a boxed number, text or date has none.
+  const platform::Reflected* object = instance.object();
+  const TypeInfo* type = object ? TypeRegistry::shared().find(std::type_index(typeid(*object))) : nullptr;
+  const MethodInfo* method = type ? FindBestMatchMethod(*type, methodName, parameters) : nullptr;
+  if (!method) throw platform::MissingMemberError("找不到匹配的方法: " + std::string(methodName));
+  const std::vector<Value> args = ConvertParameters(method->parameters(), parameters);
+  return method->invoke(instance, args);
+}
+
+Value AdvancedDynamicInvoker::InvokeMethod(const Value& instance, const MethodInfo& method, Values parameters) {
+  if (instance.isNull()) throw platform::ArgumentNullError("instance");
+  const std::vector<Value> args = ConvertParameters(method.parameters(), parameters);
+  return method.invoke(instance, args);
+}
+
+const MethodInfo& AdvancedDynamicInvoker::GetMethod(std::string_view assemblyName, std::string_view fullTypeName,
+                                                    std::string_view methodName, Values parameters) {
+  return GetMethod(ResolveType(assemblyName, fullTypeName), methodName, parameters);
+}
+
+const MethodInfo& AdvancedDynamicInvoker::GetMethod(const TypeInfo& type, std::string_view methodName,
+                                                    Values parameters) {
+  const MethodInfo* method = FindBestMatchMethod(type, methodName, parameters);
+  if (!method) throw platform::MissingMemberError("找不到匹配的方法: " + std::string(methodName));
+  return *method;
+}
+
+const TypeInfo& AdvancedDynamicInvoker::ResolveType(std::string_view assemblyName, std::string_view fullTypeName) {
+  std::string qualified;
+  qualified.reserve(fullTypeName.size() + 2 + assemblyName.size());
+  qualified.append(fullTypeName).append(", ").append(assemblyName);
+  const TypeInfo* type = TypeRegistry::shared().findQualified(qualified);
+  if (!type) throw platform::TypeLoadError("无法加载类型: " + qualified);
+  return *type;
+}
+
+const platform::ConstructorInfo* AdvancedDynamicInvoker::FindBestMatchConstructor(const TypeInfo& type, Values args) {
+  // Parameter types are never compared: the first constructor with the right count wins.
+  for (const platform::ConstructorInfo& constructor : type.constructors()) {
+    if (constructor.isPublic() && constructor.parameters().size() == args.size()) return &constructor;
+  }
+  return nullptr;
+}
+
+const MethodInfo* AdvancedDynamicInvoker::FindBestMatchMethod(const TypeInfo& type, std::string_view methodName,
+                                                              Values args) {
+  // Neither parameter types nor static-ness are looked at: the first listed method of that
+  // name with the right count wins (with no arguments, the parameterless one).
+  for (const MethodInfo* method : TypeRegistry::shared().publicMethods(type, methodName)) {
+    if (method->parameters().size() == args.size()) return method;
+  }
+  return nullptr;
+}
+
+std::vector<Value> AdvancedDynamicInvoker::ConvertParameters(const std::vector<platform::ParameterType>& parameterInfos,
+                                                             Values args) {
+  if (args.empty()) return {};
+  // More arguments than parameters cannot be matched to a parameter type: the call's count
+  // check reports it before anything is read past the list.
+  if (args.size() > parameterInfos.size()) {
+    throw platform::ParameterCountError("the call gives " + std::to_string(args.size()) + " argument(s) for " +
+                                        std::to_string(parameterInfos.size()) + " parameter(s)");
+  }
+  std::vector<Value> converted;
+  converted.reserve(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Value& arg = args[i];
+    if (arg.isNull() || parameterInfos[i].isExactly(arg)) {
+      converted.push_back(arg);
+      continue;
+    }
+    try {
+      converted.push_back(platform::ValueConvert::changeType(arg, parameterInfos[i]));
+    } catch (const platform::ValueConversionError&) {
+      // Passed unchanged: the call's own check decides (a derived object fits, anything else
+      // is a type mismatch).
+      converted.push_back(arg);
+    }
+  }
+  return converted;
+}
+
+}  // namespace Game

@@ -1,0 +1,28 @@
+#include "hotfix/AssetData.h"
+
+namespace Vexil::Resources {
+
+void AssetData::Init() {
+  id = 0;
+  isUsedDestroy = true;
+  abname = "";
+  assetName = "";
+  request.reset();
+  asset.reset();
+  refCount = 0;
+  unLoadTime = 0;
+}
+
+void PrefabData::Init() {
+  abname = "";
+  assetName = "";
+  parent.reset();
+  findid = 0;
+  parentList->clear();
+  asset.reset();
+  refCount = 0;
+  instanceIDs->clear();
+  userDatas->clear();
+}
+
+}  // namespace Vexil::Resources
