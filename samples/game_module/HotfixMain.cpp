@@ -2,23 +2,47 @@
 // it opens the launch scene. Its one component, held by the launch scene, shows that the
 // game's own code runs and that the launcher's bundle manager serves it: it loads a text
 // asset and instantiates an object template through the live manager, and logs both.
+// It also uses the launcher's runtime support the way game code does: it creates one of its
+// own types and calls a launcher method by name through the reflection invoker, and sends a
+// load event through the event component and reads it back, logging each result.
 // With QuitAfterSeconds above 0 the sample ends the app that long after it ran, so an
 // unattended demo run ends by itself.
 #include <string>
+#include <vector>
 
 #include "framework/CDebug.h"
+#include "framework/ComponentRegistry.h"
+#include "framework/EventComponent.h"
+#include "hotfix/AdvancedDynamicInvoker.h"
+#include "hotfix/LoadEventArgs.h"
 #include "patchway/BundleManager.h"
 #include "patchway/PatchwayX.h"
 #include "platform/core/Application.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/reflection/Reflect.h"
+#include "platform/reflection/ValueConvert.h"
 #include "platform/routine/Routine.h"
 #include "platform/routine/Wait.h"
 #include "platform/runtime/ModuleExport.h"
 #include "platform/types/TypeInfo.h"
 
 namespace {
+
+// The assembly this module's types are registered under.
+constexpr const char* kAssembly = "Game.Logic";
+
+// A type of the game's own, made by name through the invoker.
+class Greeter : public platform::Reflected {
+ public:
+  static constexpr const char* kTypeName = "Game.Greeter";
+  explicit Greeter(std::string name) : m_name(std::move(name)) {}
+  std::string Greet() const { return "你好, " + m_name; }
+
+ private:
+  std::string m_name;
+};
 
 class HotfixMain : public platform::Behaviour {
  public:
@@ -44,6 +68,7 @@ class HotfixMain : public platform::Behaviour {
     if (platform::SceneObject* instance = manager->Instantiate(TemplatePath)) {
       CDebug::Log("[Game] 已实例化 " + instance->name() + " (" + std::to_string(instance->children().size()) +
                   " children)");
+      UseRuntimeSupport(instance);
     } else {
       CDebug::LogError("[Game] 实例化失败 " + TemplatePath);
     }
@@ -51,6 +76,34 @@ class HotfixMain : public platform::Behaviour {
   }
 
  private:
+  void UseRuntimeSupport(platform::SceneObject* instance) {
+    using Game::AdvancedDynamicInvoker;
+    using platform::Value;
+    using platform::ValueConvert;
+    try {
+      const std::vector<Value> args{Value("Vexil")};
+      const Value greeter = AdvancedDynamicInvoker::CreateInstance(kAssembly, Greeter::kTypeName, args);
+      const Value greeting = AdvancedDynamicInvoker::InvokeMethod(greeter, "Greet");
+      CDebug::Log("[Game] 反射创建 " + greeter.typeName() + ": " + ValueConvert::to<std::string>(greeting));
+      const Value platformName = AdvancedDynamicInvoker::InvokeStaticMethod("Vexil", "Vexil.HotPlatform", "GetPlatformPath");
+      CDebug::Log("[Game] 反射调用 Vexil.HotPlatform.GetPlatformPath: " + ValueConvert::to<std::string>(platformName));
+    } catch (const std::exception& error) {
+      CDebug::LogError(std::string("[Game] 反射调用失败: ") + error.what());
+    }
+
+    using Vexil::Resources::LoadPrefabSuccessEventArgs;
+    auto* events = Vexil::ComponentRegistry::GetComponent<Vexil::EventComponent>();
+    if (!events) events = addComponent<Vexil::EventComponent>();  // an app without the framework's root object
+    const auto handler = events->Subscribe(LoadPrefabSuccessEventArgs::EventId, [](const void*, Vexil::EventArgumentBase& e) {
+      if (const auto* loaded = dynamic_cast<const LoadPrefabSuccessEventArgs*>(&e)) {
+        CDebug::Log("[Game] 收到加载事件 " + loaded->Name.value_or("") + " -> " + (loaded->obj ? loaded->obj->name() : "null") +
+                    " (FindId " + std::to_string(loaded->FindId) + ")");
+      }
+    });
+    events->DispatchNow(this, LoadPrefabSuccessEventArgs::Create(TemplatePath, instance->name(), 1, instance, Value()));
+    events->Unsubscribe(LoadPrefabSuccessEventArgs::EventId, handler);
+  }
+
   platform::Routine QuitLater() {
     platform::WaitForSeconds wait{QuitAfterSeconds};
     co_yield wait;
@@ -67,4 +120,9 @@ VEXIL_MODULE_REGISTER(types) {
       .field("TemplatePath", &HotfixMain::TemplatePath)
       .field("QuitAfterSeconds", &HotfixMain::QuitAfterSeconds);
   types.add(std::move(info));
+
+  auto greeter = platform::TypeInfo::abstractOf<Greeter>(Greeter::kTypeName);
+  greeter.inAssembly(kAssembly);
+  platform::Reflect<Greeter>(greeter).constructor<std::string>().method("Greet", &Greeter::Greet);
+  types.add(std::move(greeter));
 }

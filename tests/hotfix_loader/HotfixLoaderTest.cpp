@@ -62,6 +62,10 @@ TEST_F(HotfixLoaderTest, FirstStartDownloadsEverythingEnteredThroughTheProcedure
   EXPECT_EQ(count("[Game] 热更新代码已运行"), 1u);
   EXPECT_EQ(count("[Game] 已加载资源 Assets/GameAssets/Config/welcome.txt : Welcome to Vexil"), 1u);
   EXPECT_EQ(count("[Game] 已实例化 Hero (2 children)"), 1u);
+  // The game code reaches the launcher's runtime support: reflection by name and a load event.
+  EXPECT_EQ(count("[Game] 反射创建 Game.Greeter: 你好, Vexil"), 1u);
+  EXPECT_EQ(count("[Game] 反射调用 Vexil.HotPlatform.GetPlatformPath: Android"), 1u);
+  EXPECT_EQ(count("[Game] 收到加载事件 Assets/GameAssets/Prefabs/Hero.prefab.json -> Hero (FindId 1)"), 1u);
   EXPECT_EQ(devserver->requestCount(std::string("/") + kSub + "/Bundles/Android/" +
                                     Vexil::Publish::bundleDownloadName("launchscene.ab", result.bundles[1].hash)),
             1u);

@@ -226,7 +226,8 @@ class Reflect {
 
  private:
   template <std::size_t... I, class... A>
-  static Value construct(std::span<const Value> args, std::index_sequence<I...>, detail::ArgList<A...>) {
+  static Value construct([[maybe_unused]] std::span<const Value> args, std::index_sequence<I...>,
+                         detail::ArgList<A...>) {
     return Value(std::make_shared<T>(detail::ArgTraits<A>::get(args[I])...));
   }
 
