@@ -222,8 +222,11 @@ Value ValueConvert::to(const Value& value, ValueKind kind) {
       if (kind == ValueKind::Text) return Value(value.get<DateTime>()->toText());
       notSupported(value, kind);
     case ValueKind::Object: notSupported(value, kind);
-    case ValueKind::Float32: return floatingTo(*value.get<float>(), true, kind);
-    case ValueKind::Float64: return floatingTo(*value.get<double>(), false, kind);
+    case ValueKind::Float32:
+    case ValueKind::Float64:
+      if (kind == ValueKind::Char || kind == ValueKind::Date) notSupported(value, kind);
+      if (from == ValueKind::Float32) return floatingTo(*value.get<float>(), true, kind);
+      return floatingTo(*value.get<double>(), false, kind);
     case ValueKind::Bool:
       if (kind == ValueKind::Char || kind == ValueKind::Date) notSupported(value, kind);
       if (kind == ValueKind::Text) return Value(*value.get<bool>() ? "True" : "False");
