@@ -85,7 +85,8 @@ class HotfixMain : public platform::Behaviour {
       const Value greeter = AdvancedDynamicInvoker::CreateInstance(kAssembly, Greeter::kTypeName, args);
       const Value greeting = AdvancedDynamicInvoker::InvokeMethod(greeter, "Greet");
       CDebug::Log("[Game] 反射创建 " + greeter.typeName() + ": " + ValueConvert::to<std::string>(greeting));
-      const Value platformName = AdvancedDynamicInvoker::InvokeStaticMethod("Vexil", "Vexil.HotPlatform", "GetPlatformPath");
+      const Value platformName =
+          AdvancedDynamicInvoker::InvokeStaticMethod("Vexil", "Vexil.HotPlatform", "GetPlatformPath");
       CDebug::Log("[Game] 反射调用 Vexil.HotPlatform.GetPlatformPath: " + ValueConvert::to<std::string>(platformName));
     } catch (const std::exception& error) {
       CDebug::LogError(std::string("[Game] 反射调用失败: ") + error.what());
@@ -94,14 +95,15 @@ class HotfixMain : public platform::Behaviour {
     using Vexil::Resources::LoadPrefabSuccessEventArgs;
     auto* events = Vexil::ComponentRegistry::GetComponent<Vexil::EventComponent>();
     if (!events) events = addComponent<Vexil::EventComponent>();  // an app without the framework's root object
-    const auto handler = events->Subscribe(LoadPrefabSuccessEventArgs::EventId, [](const void*, Vexil::EventArgumentBase& e) {
+    const int id = LoadPrefabSuccessEventArgs::EventId;
+    const auto handler = events->Subscribe(id, [](const void*, Vexil::EventArgumentBase& e) {
       if (const auto* loaded = dynamic_cast<const LoadPrefabSuccessEventArgs*>(&e)) {
-        CDebug::Log("[Game] 收到加载事件 " + loaded->Name.value_or("") + " -> " + (loaded->obj ? loaded->obj->name() : "null") +
-                    " (FindId " + std::to_string(loaded->FindId) + ")");
+        CDebug::Log("[Game] 收到加载事件 " + loaded->Name.value_or("") + " -> " +
+                    (loaded->obj ? loaded->obj->name() : "null") + " (FindId " + std::to_string(loaded->FindId) + ")");
       }
     });
     events->DispatchNow(this, LoadPrefabSuccessEventArgs::Create(TemplatePath, instance->name(), 1, instance, Value()));
-    events->Unsubscribe(LoadPrefabSuccessEventArgs::EventId, handler);
+    events->Unsubscribe(id, handler);
   }
 
   platform::Routine QuitLater() {

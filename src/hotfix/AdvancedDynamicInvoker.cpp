@@ -9,9 +9,9 @@
 namespace Game {
 
 using platform::MethodInfo;
-using platform::Value;
 using platform::TypeInfo;
 using platform::TypeRegistry;
+using platform::Value;
 
 Value AdvancedDynamicInvoker::CreateInstance(std::string_view assemblyName, std::string_view fullTypeName,
                                              Values constructorArgs) {

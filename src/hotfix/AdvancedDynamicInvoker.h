@@ -1,12 +1,13 @@
 // AdvancedDynamicInvoker: lets the downloaded code create objects and call methods of types
 // it knows only by name at run time, through the platform's reflection over the type registry.
 //
-//   CreateInstance(assembly, type, args)            a new object, by the first public constructor with that many parameters
-//   InvokeStaticMethod(assembly, type, name, args)  a method's result (null for methods that return nothing)
-//   InvokeStaticMethod(method, args)                the same through a method descriptor
-//   InvokeMethod(instance, name, args)              a method of the instance's run-time type (inherited ones included)
-//   InvokeMethod(instance, method, args)            the same through a method descriptor
-//   GetMethod(assembly, type, name, args) / GetMethod(type, name, args)   the method a call would take
+//   CreateInstance(assembly, type, args)           a new object (the first public constructor with that many parameters)
+//   InvokeStaticMethod(assembly, type, name, args) a static method's result (null when it returns nothing)
+//   InvokeStaticMethod(method, args)               the same through a method descriptor
+//   InvokeMethod(instance, name, args)             a method of the instance's run-time type (inherited ones included)
+//   InvokeMethod(instance, method, args)           the same through a method descriptor
+//   GetMethod(assembly, type, name, args)          the method a call by name would take
+//   GetMethod(type, name, args)                    the same on a type descriptor
 //
 // Overloads are told apart by argument count only: the first public method listed with the
 // name (ordinal, case-sensitive) and that many parameters. Each argument is converted to its
@@ -35,7 +36,8 @@ class AdvancedDynamicInvoker {
   AdvancedDynamicInvoker() = default;
 
   // Throws TypeLoadError ("无法加载类型: " + qualified name), MissingMemberError ("找不到匹配的构造函数").
-  static Value CreateInstance(std::string_view assemblyName, std::string_view fullTypeName, Values constructorArgs = {});
+  static Value CreateInstance(std::string_view assemblyName, std::string_view fullTypeName,
+                              Values constructorArgs = {});
 
   // Throws TypeLoadError, MissingMemberError ("找不到匹配的方法: " + name), TargetError for an instance method.
   static Value InvokeStaticMethod(std::string_view assemblyName, std::string_view fullTypeName,

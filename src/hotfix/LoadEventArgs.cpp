@@ -15,7 +15,8 @@ int eventIdOf() {
 }
 
 bool endsWith(const OptionalText& text, std::string_view suffix) {
-  return text && text->size() >= suffix.size() && text->compare(text->size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text && text->size() >= suffix.size() &&
+         text->compare(text->size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -36,8 +37,8 @@ std::unique_ptr<LoadAssetBundleFailureEventArgs> LoadAssetBundleFailureEventArgs
 
 void LoadAssetBundleFailureEventArgs::Clear() { ABName.reset(); }
 
-std::unique_ptr<LoadAssetBundleSuccessEventArgs> LoadAssetBundleSuccessEventArgs::Create(OptionalText abName,
-                                                                                         platform::AssetBundle* bundle) {
+std::unique_ptr<LoadAssetBundleSuccessEventArgs> LoadAssetBundleSuccessEventArgs::Create(
+    OptionalText abName, platform::AssetBundle* bundle) {
   auto e = ReferencePool::Take<LoadAssetBundleSuccessEventArgs>();
   e->Bundle = platform::Ref<platform::AssetBundle>(bundle);
   e->ABName = std::move(abName);
@@ -94,11 +95,8 @@ void LoadPrefabFailureEventArgs::Clear() {
   FindId = 0;
 }
 
-std::unique_ptr<LoadPrefabSuccessEventArgs> LoadPrefabSuccessEventArgs::Create(OptionalText name,
-                                                                               OptionalText assetName,
-                                                                               std::int32_t findId,
-                                                                               platform::Object* obj,
-                                                                               platform::Value userData) {
+std::unique_ptr<LoadPrefabSuccessEventArgs> LoadPrefabSuccessEventArgs::Create(
+    OptionalText name, OptionalText assetName, std::int32_t findId, platform::Object* obj, platform::Value userData) {
   auto e = ReferencePool::Take<LoadPrefabSuccessEventArgs>();
   e->obj = platform::Ref<platform::Object>(obj);
   e->Name = std::move(name);

@@ -50,9 +50,11 @@ void RegisterRuntimeTypes() {
   auto hotPlatform = platform::TypeInfo::abstractOf<HotPlatform>("Vexil.HotPlatform");
   hotPlatform.inAssembly(kFrameworkAssembly);
   platform::Reflect<HotPlatform>(hotPlatform)
-      .method("GetPlatformPath", +[] { return HotPlatform::GetPlatformPath(); })
+      .method(
+          "GetPlatformPath", +[] { return HotPlatform::GetPlatformPath(); })
       .method("ToDecrypt", &HotPlatform::ToDecrypt)
-      .method("computeMd5", +[](const std::string& filename) { return HotPlatform::computeMd5(filename); });
+      .method(
+          "computeMd5", +[](const std::string& filename) { return HotPlatform::computeMd5(filename); });
   registry.add(std::move(hotPlatform));
 
   auto assetData = record<Resources::AssetData>("Vexil.Resources.AssetData");

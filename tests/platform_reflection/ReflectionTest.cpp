@@ -100,7 +100,7 @@ TEST(ReflectionTest, QualifiedNamesFindTypesExactlyWhateverTheBlanksAroundTheCom
       {"Test.Hero, Test.Core", hero},
       {"Test.Hero,Test.Core", hero},
       {"  Test.Hero ,   Test.Core ", hero},
-      {"test.hero, Test.Core", nullptr},   // case-sensitive
+      {"test.hero, Test.Core", nullptr},  // case-sensitive
       {"Test.Hero, test.core", nullptr},
       {"Test.Hero, Test.Other", nullptr},  // the type lies in another assembly
       {"Test.Hero", nullptr},
@@ -151,19 +151,14 @@ TEST(ReflectionTest, CallsCheckCountTargetAndArgumentTypesBeforeAnythingRuns) {
   const std::vector<Value> name{Value("Bo")};
   const std::vector<Value> none;
   expectThrows<ParameterCountError>("too few", [&] { method("Test.Hero", "Rename").invoke(target, none); });
-  expectThrows<ParameterCountError>("too many", [&] {
-    method("Test.Hero", "Describe").invoke(target, name);
-  });
+  expectThrows<ParameterCountError>("too many", [&] { method("Test.Hero", "Describe").invoke(target, name); });
   expectThrows<TargetError>("no target", [&] { method("Test.Hero", "Rename").invoke(Value(), name); });
-  expectThrows<TargetError>("a target of another class", [&] {
-    method("Test.Hero", "Rename").invoke(Value(std::make_shared<Stranger>()), name);
-  });
-  expectThrows<TargetError>("a base object for a derived method", [&] {
-    method("Test.Hero", "Rename").invoke(Value(std::make_shared<Unit>()), name);
-  });
-  expectThrows<TypeMismatchError>("a number for text, never cast", [&] {
-    method("Test.Hero", "Rename").invoke(target, five);
-  });
+  expectThrows<TargetError>("a target of another class",
+                            [&] { method("Test.Hero", "Rename").invoke(Value(std::make_shared<Stranger>()), name); });
+  expectThrows<TargetError>("a base object for a derived method",
+                            [&] { method("Test.Hero", "Rename").invoke(Value(std::make_shared<Unit>()), name); });
+  expectThrows<TypeMismatchError>("a number for text, never cast",
+                                  [&] { method("Test.Hero", "Rename").invoke(target, five); });
   EXPECT_EQ(hero->label, "Ayla");  // nothing ran
   EXPECT_TRUE(method("Test.Hero", "Rename").invoke(target, name).isNull());
   EXPECT_EQ(hero->label, "Bo");

@@ -173,9 +173,11 @@ TEST(Utf16Test, ConvertsBothWaysAndReplacesWhatDoesNotDecode) {
     EXPECT_EQ(utf16::toUtf8(units), utf8);
   }
   const std::string replacement = "\xEF\xBF\xBD";
-  EXPECT_EQ(utf16::fromUtf8("a\xFF" "b"), u"a\uFFFDb");              // not a lead byte
-  EXPECT_EQ(utf16::fromUtf8("\xE4\xB8"), u"\uFFFD");                 // cut short
-  EXPECT_EQ(utf16::fromUtf8("\xC0\xAF"), u"\uFFFD");                 // overlong
+  EXPECT_EQ(utf16::fromUtf8("a\xFF"
+                            "b"),
+            u"a\uFFFDb");                                               // not a lead byte
+  EXPECT_EQ(utf16::fromUtf8("\xE4\xB8"), u"\uFFFD");                    // cut short
+  EXPECT_EQ(utf16::fromUtf8("\xC0\xAF"), u"\uFFFD");                    // overlong
   EXPECT_EQ(utf16::toUtf8(std::u16string(1, u'\xD800')), replacement);  // lone surrogate
 
   EXPECT_EQ(utf16::toLittleEndian(u"A\u4E2D"), (std::vector<std::uint8_t>{0x41, 0x00, 0x2D, 0x4E}));

@@ -12,7 +12,8 @@ namespace chr = std::chrono;
 constexpr std::int64_t kEpochOffsetDays = 719162;
 
 std::int64_t daysFromCivil(int year, int month, int day) {
-  const chr::sys_days days{chr::year{year} / chr::month{static_cast<unsigned>(month)} / chr::day{static_cast<unsigned>(day)}};
+  const chr::sys_days days{chr::year{year} / chr::month{static_cast<unsigned>(month)} /
+                           chr::day{static_cast<unsigned>(day)}};
   return days.time_since_epoch().count() + kEpochOffsetDays;
 }
 
@@ -113,6 +114,8 @@ int DateTime::year() const { return static_cast<int>(civilFromDays(m_micros / kM
 int DateTime::month() const {
   return static_cast<int>(static_cast<unsigned>(civilFromDays(m_micros / kMicrosPerDay).month()));
 }
-int DateTime::day() const { return static_cast<int>(static_cast<unsigned>(civilFromDays(m_micros / kMicrosPerDay).day())); }
+int DateTime::day() const {
+  return static_cast<int>(static_cast<unsigned>(civilFromDays(m_micros / kMicrosPerDay).day()));
+}
 
 }  // namespace platform

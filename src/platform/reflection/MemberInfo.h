@@ -37,8 +37,8 @@ class ParameterType {
   static ParameterType objectOf(std::type_index cls, ClassCheck check, bool acceptsNull, bool ownedOnly);
   template <class U>
   static ParameterType objectOf(bool acceptsNull, bool ownedOnly = false) {
-    return objectOf(typeid(U), [](const Reflected* r) { return dynamic_cast<const U*>(r) != nullptr; }, acceptsNull,
-                    ownedOnly);
+    return objectOf(
+        typeid(U), [](const Reflected* r) { return dynamic_cast<const U*>(r) != nullptr; }, acceptsNull, ownedOnly);
   }
   // The result type of a method that returns nothing.
   static ParameterType none() { return ParameterType(ValueKind::Null); }
@@ -120,7 +120,9 @@ class MethodInfo {
   // "Game.Hero.Rename(text)"
   std::string signature() const;
   // Same name and the same parameter types (a derived type's method hides such a base one).
-  bool sameSignature(const MethodInfo& other) const { return m_name == other.m_name && m_parameters == other.m_parameters; }
+  bool sameSignature(const MethodInfo& other) const {
+    return m_name == other.m_name && m_parameters == other.m_parameters;
+  }
 
   // Calls the method; `target` is ignored for static methods. Throws ParameterCountError,
   // TargetError (an instance method without a target or on an object of another class) or

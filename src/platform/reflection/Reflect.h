@@ -60,7 +60,8 @@ const P& checkedArgument(const P* stored) {
 template <class A>
 struct ArgTraits {
   using P = std::remove_cvref_t<A>;
-  static constexpr bool kMutableReference = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+  static constexpr bool kMutableReference =
+      std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
 
   static ParameterType type() {
     if constexpr (BoxedPrimitive<P>) {
@@ -252,7 +253,8 @@ class Reflect {
   static Value callWith(F fn, [[maybe_unused]] Reflected* target, [[maybe_unused]] std::span<const Value> args,
                         std::index_sequence<I...>, detail::ArgList<A...>) {
     if constexpr (detail::FnTraits<F>::kStatic) {
-      return detail::ResultTraits<R>::box([&]() -> decltype(auto) { return fn(detail::ArgTraits<A>::get(args[I])...); });
+      return detail::ResultTraits<R>::box(
+          [&]() -> decltype(auto) { return fn(detail::ArgTraits<A>::get(args[I])...); });
     } else {
       T* self = dynamic_cast<T*>(target);
       if (!self) detail::reflectedArgumentMismatch();

@@ -6,22 +6,38 @@ namespace platform {
 
 std::string_view kindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Null: return "null";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Char: return "char";
-    case ValueKind::Int8: return "int8";
-    case ValueKind::UInt8: return "uint8";
-    case ValueKind::Int16: return "int16";
-    case ValueKind::UInt16: return "uint16";
-    case ValueKind::Int32: return "int32";
-    case ValueKind::UInt32: return "uint32";
-    case ValueKind::Int64: return "int64";
-    case ValueKind::UInt64: return "uint64";
-    case ValueKind::Float32: return "float32";
-    case ValueKind::Float64: return "float64";
-    case ValueKind::Text: return "text";
-    case ValueKind::Date: return "date";
-    case ValueKind::Object: return "object";
+    case ValueKind::Null:
+      return "null";
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::Char:
+      return "char";
+    case ValueKind::Int8:
+      return "int8";
+    case ValueKind::UInt8:
+      return "uint8";
+    case ValueKind::Int16:
+      return "int16";
+    case ValueKind::UInt16:
+      return "uint16";
+    case ValueKind::Int32:
+      return "int32";
+    case ValueKind::UInt32:
+      return "uint32";
+    case ValueKind::Int64:
+      return "int64";
+    case ValueKind::UInt64:
+      return "uint64";
+    case ValueKind::Float32:
+      return "float32";
+    case ValueKind::Float64:
+      return "float64";
+    case ValueKind::Text:
+      return "text";
+    case ValueKind::Date:
+      return "date";
+    case ValueKind::Object:
+      return "object";
   }
   return "?";
 }

@@ -54,10 +54,10 @@ bool isIntegerKind(ValueKind kind);
 namespace detail {
 template <class T>
 struct PrimitiveKind;
-#define VEXIL_PRIMITIVE_KIND(Cpp, Stored_, Kind_)   \
-  template <>                                       \
-  struct PrimitiveKind<Cpp> {                       \
-    using Stored = Stored_;                         \
+#define VEXIL_PRIMITIVE_KIND(Cpp, Stored_, Kind_)       \
+  template <>                                           \
+  struct PrimitiveKind<Cpp> {                           \
+    using Stored = Stored_;                             \
     static constexpr ValueKind kind = ValueKind::Kind_; \
   }
 VEXIL_PRIMITIVE_KIND(bool, bool, Bool);
@@ -79,7 +79,9 @@ VEXIL_PRIMITIVE_KIND(double, double, Float64);
 
 // The C++ types that box as a primitive kind.
 template <class T>
-concept BoxedPrimitive = requires { detail::PrimitiveKind<T>::kind; };
+concept BoxedPrimitive = requires {
+  detail::PrimitiveKind<T>::kind;
+};
 
 class Value {
  public:
@@ -94,8 +96,7 @@ class Value {
   Value(DateTime date) : m_data(date) {}
   // An object the value shares ownership of; a null pointer is the null value.
   template <class T>
-    requires std::derived_from<T, Reflected>
-  Value(std::shared_ptr<T> object) {
+  requires std::derived_from<T, Reflected> Value(std::shared_ptr<T> object) {
     if (object) m_data = std::shared_ptr<Reflected>(std::move(object));
   }
   // An engine object, not owned: the value reads null once the engine destroys it.

@@ -23,7 +23,8 @@ using Reason = ValueConversionError::Reason;
   constexpr std::size_t kShown = 64;
   std::string shown(text.substr(0, kShown));
   if (text.size() > kShown) shown += "...";
-  throw ValueConversionError(Reason::Format, "the text \"" + shown + "\" does not read as " + std::string(kindName(to)));
+  throw ValueConversionError(Reason::Format,
+                             "the text \"" + shown + "\" does not read as " + std::string(kindName(to)));
 }
 
 std::string_view trim(std::string_view text) {
@@ -59,17 +60,28 @@ Wide wideOf(S v) {
 // The integer of a bool, char or integer value; none for other kinds.
 std::optional<Wide> integerOf(const Value& value) {
   switch (value.kind()) {
-    case ValueKind::Bool: return Wide{false, *value.get<bool>() ? 1u : 0u};
-    case ValueKind::Char: return wideOf(*value.get<char16_t>());
-    case ValueKind::Int8: return wideOf(*value.get<std::int8_t>());
-    case ValueKind::UInt8: return wideOf(*value.get<std::uint8_t>());
-    case ValueKind::Int16: return wideOf(*value.get<std::int16_t>());
-    case ValueKind::UInt16: return wideOf(*value.get<std::uint16_t>());
-    case ValueKind::Int32: return wideOf(*value.get<std::int32_t>());
-    case ValueKind::UInt32: return wideOf(*value.get<std::uint32_t>());
-    case ValueKind::Int64: return wideOf(*value.get<std::int64_t>());
-    case ValueKind::UInt64: return wideOf(*value.get<std::uint64_t>());
-    default: return std::nullopt;
+    case ValueKind::Bool:
+      return Wide{false, *value.get<bool>() ? 1u : 0u};
+    case ValueKind::Char:
+      return wideOf(*value.get<char16_t>());
+    case ValueKind::Int8:
+      return wideOf(*value.get<std::int8_t>());
+    case ValueKind::UInt8:
+      return wideOf(*value.get<std::uint8_t>());
+    case ValueKind::Int16:
+      return wideOf(*value.get<std::int16_t>());
+    case ValueKind::UInt16:
+      return wideOf(*value.get<std::uint16_t>());
+    case ValueKind::Int32:
+      return wideOf(*value.get<std::int32_t>());
+    case ValueKind::UInt32:
+      return wideOf(*value.get<std::uint32_t>());
+    case ValueKind::Int64:
+      return wideOf(*value.get<std::int64_t>());
+    case ValueKind::UInt64:
+      return wideOf(*value.get<std::uint64_t>());
+    default:
+      return std::nullopt;
   }
 }
 
@@ -98,14 +110,22 @@ Value integerTo(Wide w, ValueKind to) {
       if (w.magnitude > 0xFFFF) overflow(to);
       return Value(static_cast<char16_t>(w.magnitude));
     }
-    case ValueKind::Int8: return fitInteger<std::int8_t>(w, to);
-    case ValueKind::UInt8: return fitInteger<std::uint8_t>(w, to);
-    case ValueKind::Int16: return fitInteger<std::int16_t>(w, to);
-    case ValueKind::UInt16: return fitInteger<std::uint16_t>(w, to);
-    case ValueKind::Int32: return fitInteger<std::int32_t>(w, to);
-    case ValueKind::UInt32: return fitInteger<std::uint32_t>(w, to);
-    case ValueKind::Int64: return fitInteger<std::int64_t>(w, to);
-    case ValueKind::UInt64: return fitInteger<std::uint64_t>(w, to);
+    case ValueKind::Int8:
+      return fitInteger<std::int8_t>(w, to);
+    case ValueKind::UInt8:
+      return fitInteger<std::uint8_t>(w, to);
+    case ValueKind::Int16:
+      return fitInteger<std::int16_t>(w, to);
+    case ValueKind::UInt16:
+      return fitInteger<std::uint16_t>(w, to);
+    case ValueKind::Int32:
+      return fitInteger<std::int32_t>(w, to);
+    case ValueKind::UInt32:
+      return fitInteger<std::uint32_t>(w, to);
+    case ValueKind::Int64:
+      return fitInteger<std::int64_t>(w, to);
+    case ValueKind::UInt64:
+      return fitInteger<std::uint64_t>(w, to);
     case ValueKind::Float32: {
       const float f = static_cast<float>(w.magnitude);
       return Value(w.negative ? -f : f);
@@ -114,9 +134,12 @@ Value integerTo(Wide w, ValueKind to) {
       const double d = static_cast<double>(w.magnitude);
       return Value(w.negative ? -d : d);
     }
-    case ValueKind::Bool: return Value(w.magnitude != 0);
-    case ValueKind::Text: return Value((w.negative ? "-" : "") + std::to_string(w.magnitude));
-    default: return Value();  // not reached: callers pass the kinds above
+    case ValueKind::Bool:
+      return Value(w.magnitude != 0);
+    case ValueKind::Text:
+      return Value((w.negative ? "-" : "") + std::to_string(w.magnitude));
+    default:
+      return Value();  // not reached: callers pass the kinds above
   }
 }
 
@@ -142,14 +165,18 @@ std::string floatingText(double d, bool single) {
 
 Value floatingTo(double d, bool single, ValueKind to) {
   switch (to) {
-    case ValueKind::Bool: return Value(d != 0);
+    case ValueKind::Bool:
+      return Value(d != 0);
     case ValueKind::Float32: {
       if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) overflow(to);
       return Value(static_cast<float>(d));
     }
-    case ValueKind::Float64: return Value(d);
-    case ValueKind::Text: return Value(floatingText(d, single));
-    default: return integerTo(roundToInteger(d, to), to);
+    case ValueKind::Float64:
+      return Value(d);
+    case ValueKind::Text:
+      return Value(floatingText(d, single));
+    default:
+      return integerTo(roundToInteger(d, to), to);
   }
 }
 
@@ -186,7 +213,8 @@ F parseFloating(std::string_view text, ValueKind to) {
 
 Value textTo(const std::string& text, ValueKind to) {
   switch (to) {
-    case ValueKind::Text: return Value(text);
+    case ValueKind::Text:
+      return Value(text);
     case ValueKind::Bool: {
       const std::string_view t = trim(text);
       if (equalsIgnoringCase(t, "true")) return Value(true);
@@ -198,13 +226,16 @@ Value textTo(const std::string& text, ValueKind to) {
       if (units.size() != 1) badFormat(text, to);
       return Value(units[0]);
     }
-    case ValueKind::Float32: return Value(parseFloating<float>(text, to));
-    case ValueKind::Float64: return Value(parseFloating<double>(text, to));
+    case ValueKind::Float32:
+      return Value(parseFloating<float>(text, to));
+    case ValueKind::Float64:
+      return Value(parseFloating<double>(text, to));
     case ValueKind::Date: {
       if (auto date = DateTime::parse(text)) return Value(*date);
       badFormat(text, to);
     }
-    default: return integerTo(parseInteger(text, to), to);
+    default:
+      return integerTo(parseInteger(text, to), to);
   }
 }
 
@@ -217,11 +248,13 @@ Value ValueConvert::to(const Value& value, ValueKind kind) {
   if (kind == ValueKind::Null || kind == ValueKind::Object) notSupported(value, kind);
 
   switch (from) {
-    case ValueKind::Text: return textTo(*value.get<std::string>(), kind);
+    case ValueKind::Text:
+      return textTo(*value.get<std::string>(), kind);
     case ValueKind::Date:
       if (kind == ValueKind::Text) return Value(value.get<DateTime>()->toText());
       notSupported(value, kind);
-    case ValueKind::Object: notSupported(value, kind);
+    case ValueKind::Object:
+      notSupported(value, kind);
     case ValueKind::Float32:
     case ValueKind::Float64:
       if (kind == ValueKind::Char || kind == ValueKind::Date) notSupported(value, kind);
