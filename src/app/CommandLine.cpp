@@ -43,6 +43,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
 
   cli.add_flag("--yes", out.autoYes, "Press the first button of every dialog");
   cli.add_option("--frames-dir", out.framesDir, "Write PNG frames of the screen here on every change");
+  cli.add_option("--audio-out", out.audioOut, "Write what the app plays to this WAV file instead of a sound device");
 
   try {
     cli.parse(argc, argv);
@@ -54,6 +55,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
   out.packageDir = std::filesystem::absolute(out.packageDir);
   out.dataDir = std::filesystem::absolute(out.dataDir);
   if (!out.framesDir.empty()) out.framesDir = std::filesystem::absolute(out.framesDir);
+  if (!out.audioOut.empty()) out.audioOut = std::filesystem::absolute(out.audioOut);
   return std::nullopt;
 }
 

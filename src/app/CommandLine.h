@@ -8,6 +8,8 @@
 //   --log-level L      log, warning or error: the least severe entries the console shows
 //   --yes              press the first button of every dialog (unattended runs)
 //   --frames-dir DIR   write a PNG of the screen whenever the message line or a dialog changes
+//   --audio-out FILE   write what the app plays to FILE (WAV, in real time) instead of a sound
+//                      device
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,7 @@ struct CommandLine {
   platform::LogLevel logLevel = platform::LogLevel::Log;
   bool autoYes = false;
   std::filesystem::path framesDir;  // empty: no frames written
+  std::filesystem::path audioOut;   // empty: sound goes to the machine's output device
 
   // The read-only assets folder and the resource folders inside the package.
   std::filesystem::path assetsDir() const { return packageDir / "Assets"; }

@@ -23,6 +23,7 @@
 #include "platform/io/AppFolders.h"
 #include "platform/io/Files.h"
 #include "platform/log/Log.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/terminal/TerminalFrontEnd.h"
@@ -59,6 +60,13 @@ int run(const Vexil::App::CommandLine& options) {
   if (!options.framesDir.empty() && !platform::Files::createFolders(options.framesDir)) {
     return fail("cannot create the frames folder " + options.framesDir.string());
   }
+  if (!options.audioOut.empty()) {
+    if (!platform::Files::createFolders(options.audioOut.parent_path())) {
+      return fail("cannot create the folder of the sound output " + options.audioOut.string());
+    }
+    std::string error;
+    if (!platform::AudioDevice::shared().writeTo(options.audioOut, error)) return fail(error);
+  }
 
   platform::FrameLoop loop;
   registerTypes();
@@ -79,11 +87,14 @@ int run(const Vexil::App::CommandLine& options) {
   const auto failure = Game::StartupFailure::Reason();
   frontEnd.detach();
   platform::Engine::reset();
+  // Closing the device completes the sound output file.
+  platform::AudioDevice::shared().close();
   if (failure) return fail(*failure);
   if (!options.framesDir.empty()) {
     std::printf("vexil: %zu frames of the screen written to %s\n", frontEnd.framesWritten(),
                 options.framesDir.c_str());
   }
+  if (!options.audioOut.empty()) std::printf("vexil: the sound it played is in %s\n", options.audioOut.c_str());
   std::printf("vexil: ended cleanly after %llu frames\n", static_cast<unsigned long long>(frames));
   return 0;
 }

@@ -33,6 +33,7 @@
 #include "patchway/PatchwaySetting.h"
 #include "patchway/PatchwayX.h"
 #include "patchway/RegisterTypes.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/bundles/AssetBundle.h"
@@ -53,6 +54,7 @@
 #include "platform/ui/Screen.h"
 #include "platform_net/DevServerFixture.h"
 #include "publish/Publisher.h"
+#include "support/AudioOut.h"
 #include "support/LogRecorder.h"
 #include "support/Templates.h"
 #include "vexil/BuildSettings.h"
@@ -115,6 +117,7 @@ class LoaderTest : public ::testing::Test {
     // Kept across the launch scene's load, so what they show after the hand-over is readable.
     instantiate("NativeUI/NativeUpdateUI")->keepAcrossSceneLoads();
     instantiate("NativeUI/StartBMG")->keepAcrossSceneLoads();
+    testsupport::audioOutFile();  // the music plays into the test's WAV output
     StartBMG::self->Play();
     setting = std::make_unique<Patchway::Runtime::PatchwaySetting>();
     PatchwayXTestAccess::setSetting(setting.get());
@@ -129,6 +132,7 @@ class LoaderTest : public ::testing::Test {
     m_log.reset();
     platform::AssetBundle::unloadAll(true);
     platform::Engine::reset();
+    platform::AudioDevice::shared().close();
     loop.reset();
   }
 

@@ -11,7 +11,9 @@
 #include "launcher/base/AppEntry.h"
 #include "launcher/base/StartBMG.h"
 #include "launcher/base/UIGameCopyRight.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
+#include "support/AudioOut.h"
 #include "platform/log/Log.h"
 #include "platform/ui/terminal/TerminalFrontEnd.h"
 
@@ -119,6 +121,7 @@ TEST_F(NativeDialogsTest, NoticeLineClearsItsNoticeAtCreationAndLogsWhatIsSet) {
 }
 
 TEST_F(NativeDialogsTest, StartUpMusicPlaysAndStops) {
+  testsupport::audioOutFile();  // played into the test's WAV output
   instantiate("StartBMG");
   ASSERT_TRUE(StartBMG::self);
   auto* source = StartBMG::self->getComponent<platform::AudioSource>();
@@ -129,6 +132,7 @@ TEST_F(NativeDialogsTest, StartUpMusicPlaysAndStops) {
   EXPECT_TRUE(source->loop());
   StartBMG::self->Stop();
   EXPECT_FALSE(source->isPlaying());
+  platform::AudioDevice::shared().close();
 }
 
 TEST_F(NativeDialogsTest, TerminalAutoYesPressesTheFirstButtonOfTheScreensDialogs) {

@@ -1,3 +1,5 @@
+#include "platform/audio/AudioDevice.h"
+#include "support/AudioOut.h"
 #include "launcher_version/VersionCheckFixture.h"
 
 #include <arpa/inet.h>
@@ -104,6 +106,7 @@ RefusedPort::~RefusedPort() {
 
 void VersionCheckTest::SetUp() {
   registerOnce();
+  testsupport::audioOutFile();  // the start-up music plays into the test's WAV output
   platform::Engine::reset();
   platform::Preferences::close();
   for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
@@ -120,6 +123,7 @@ void VersionCheckTest::SetUp() {
 
 void VersionCheckTest::TearDown() {
   platform::Engine::reset();
+  platform::AudioDevice::shared().close();
   m_loop.reset();
   Vexil::ComponentRegistry::Clear();
   Game::AppEntry::PkgConfig(nullptr);

@@ -1,6 +1,11 @@
 #include "platform/audio/RegisterAudioTypes.h"
 
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/io/Resources.h"
 #include "platform/types/TypeRegistry.h"
 
 namespace platform {
@@ -11,8 +16,14 @@ void registerAudioTypes() {
                                  .field("volume", &AudioSource::m_volume)
                                  .field("loop", &AudioSource::m_loop)
                                  .field("mute", &AudioSource::m_mute)
-                                 .field("playOnAwake", &AudioSource::m_playOnAwake)
-                                 .field("clipLength", &AudioSource::m_clipLength));
+                                 .field("playOnCreate", &AudioSource::m_playOnCreate));
+  Resources::addLoader(typeid(AudioClip), [](std::string_view name) -> std::shared_ptr<Object> {
+    auto file = AudioClip::fileOf(name);
+    if (!file) return nullptr;
+    const std::size_t slash = name.rfind('/');
+    std::string leaf(slash == std::string_view::npos ? name : name.substr(slash + 1));
+    return AudioClip::decode(std::move(leaf), *file);
+  });
 }
 
 }  // namespace platform

@@ -67,7 +67,13 @@ std::shared_ptr<Object> loadSettings(std::string_view name, const TypeInfo& info
   return std::shared_ptr<Object>(asset);
 }
 
+std::map<std::type_index, Resources::Loader>& loaders() {
+  static std::map<std::type_index, Resources::Loader> all;
+  return all;
+}
+
 std::shared_ptr<Object> loadFresh(std::string_view name, std::type_index type) {
+  if (auto found = loaders().find(type); found != loaders().end()) return found->second(name);
   if (type == typeid(Texture)) return loadTexture(name);
   if (type == typeid(Sprite)) {
     auto texture = std::dynamic_pointer_cast<Texture>(Resources::share(Resources::load(name, typeid(Texture))));
@@ -111,6 +117,8 @@ Object* Resources::load(std::string_view name, std::type_index type) {
   entries.emplace(key, std::move(loaded));
   return raw;
 }
+
+void Resources::addLoader(std::type_index type, Loader loader) { loaders()[type] = std::move(loader); }
 
 std::shared_ptr<Object> Resources::share(const Object* asset) {
   if (!asset) return nullptr;

@@ -7,11 +7,14 @@
 //                                        through its field table (TypeInfo::describedFields()
 //                                        builds one from Boost.Describe members); the file is
 //                                        {"type": ..., "fields": {...}} or the fields themselves
+//   load<T>(name) for a type with a loader of its own (addLoader: facilities above the core,
+//                                        such as audio clips, bring theirs)
 // Names are relative, '/'-separated, without extension, and never leave the folder. Nothing
 // found gives null. Loaded assets stay until unloaded (unload, unloadUnused). Frame thread only.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +35,12 @@ class Resources {
   static Object* load(std::string_view name, std::type_index type);
   // Shared ownership of a loaded asset (for holders outside the cache).
   static std::shared_ptr<Object> share(const Object* asset);
+
+  // How assets of one C++ type are made from a resource name: null when there is no such
+  // resource; an exception when there is one that cannot be read (logged, load gives null).
+  using Loader = std::function<std::shared_ptr<Object>(std::string_view name)>;
+  // Adds or replaces the loader of `type`. Call at start-up, like type registration.
+  static void addLoader(std::type_index type, Loader loader);
 
   // Unloads one loaded asset: destroyed (Refs read absent) and dropped from the cache.
   static void unload(Object* asset);
