@@ -36,7 +36,7 @@ TEST(SingletonTest, ThreadsAskingAtOnceGetOneInstance) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       start.arrive_and_wait();
-      got[t] = &Singleton<Registry>::Instance();
+      got[static_cast<std::size_t>(t)] = &Singleton<Registry>::Instance();
     });
   }
   for (auto& thread : threads) thread.join();
