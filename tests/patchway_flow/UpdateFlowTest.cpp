@@ -97,7 +97,8 @@ TEST_F(UpdateFlowTest, FirstStartWithoutLocalManifestDownloadsEveryRequiredBundl
     EXPECT_LE(done, total);
     previous = done;
   }
-  EXPECT_LT(visual().progress.front().first, 70000u);
+  // The first report holds at most the first bundle (it may already be whole on a slow machine).
+  EXPECT_LE(visual().progress.front().first, 70000u);
   EXPECT_EQ(PatchwayX::BundleMgr()->Version(), "3.1");
 }
 
