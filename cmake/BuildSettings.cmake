@@ -6,6 +6,8 @@ set(VEXIL_MODULE_KEY "VexilModuleKey16" CACHE STRING "AES-128 key of the stored 
 set(VEXIL_CJK_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "Font for the native screens")
 set(VEXIL_APP_VERSION "1.0.0" CACHE STRING "The app's version text")
 set(VEXIL_HOT_REMOTE_IP "http://192.168.0.10:80" CACHE STRING "Private-network address the downloaded code's HotPlatform.remoteIP names")
+set(VEXIL_DEFAULT_JDK "/usr/lib/jvm/default-java" CACHE PATH "JDK whose libjvm the Java bridge loads when JAVA_HOME is not set")
+set(VEXIL_JAVA_CLASSPATH "${PROJECT_BINARY_DIR}/lib/vexil-sdk.jar" CACHE STRING "Class path of the Java VM (the SDK classes); VEXIL_JAVA_CLASSPATH in the environment overrides it")
 
 string(LENGTH "${VEXIL_MODULE_KEY}" _key_len)
 if(NOT _key_len EQUAL 16)
