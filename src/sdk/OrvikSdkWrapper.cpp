@@ -1,5 +1,8 @@
 #include "sdk/OrvikSdkWrapper.h"
 
+#include <string>
+
+#include "platform/core/SceneObject.h"
 #include "platform/io/Resources.h"
 #include "sdk/OrvikSdkSettings.h"
 
@@ -9,6 +12,19 @@ OrvikSdkWrapper& OrvikSdkWrapper::getInstance() {
   static OrvikSdkWrapper instance;
   return instance;
 }
+
+platform::JavaClass& OrvikSdkWrapper::sdk() {
+  if (!m_sdk) m_sdk.emplace(kJavaClass);
+  return *m_sdk;
+}
+
+void OrvikSdkWrapper::setListener(OrvikSdkListener* listener) {
+  m_listener = listener;
+  const std::string objectName = listener != nullptr ? listener->sceneObject()->name() : std::string();
+  sdk().callStatic("setListenerObject", objectName);
+}
+
+void OrvikSdkWrapper::init() { sdk().callStatic("init"); }
 
 std::int32_t OrvikSdkWrapper::getChannelType() const {
   // Read on each call: the resource cache keeps the asset, and a reset engine loads it anew.

@@ -1,4 +1,5 @@
-// Registers the channel SDK layer's types (the Orvik SDK's settings asset).
+// Registers the channel SDK layer's types: the Orvik SDK's settings asset and listener base,
+// and the three bridges' listener components.
 #pragma once
 
 namespace Game {
