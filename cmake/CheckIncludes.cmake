@@ -42,6 +42,8 @@ set(VEXIL_LAYER_native "")
 # Test folders that prove a target through a layer above it.
 # The update flow runs against the launcher's real update screen and dialogs.
 set(VEXIL_TEST_OWNER_patchway_flow launcher_base)
+# The SDK bridges run from the splash steps and the first scene that start them.
+set(VEXIL_TEST_OWNER_sdk launcher_startup)
 file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
   ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp

@@ -110,7 +110,7 @@ std::string MaskLoginToken(std::string_view text) {
       const std::string closing = std::string(slashes, '\\') + '"';
       valueEnd = std::min(text.find(closing, j), n);
     } else if (quoted) {
-      while (valueEnd < n && text[valueEnd] != '"') valueEnd += text[valueEnd] == '\\' ? 2 : 1;
+      while (valueEnd < n && text[valueEnd] != '"') valueEnd += text[valueEnd] == '\\' ? std::size_t{2} : std::size_t{1};
       valueEnd = std::min(valueEnd, n);
     } else {
       while (valueEnd < n && !endsBareValue(text[valueEnd])) ++valueEnd;

@@ -69,7 +69,7 @@ TEST_F(EngineMessagesTest, MessagesFromOtherThreadsKeepTheirOrder) {
   sender.join();
   frame();
   ASSERT_EQ(receiver->received.size(), 200u);
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(receiver->received[i].text, std::to_string(i));
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(receiver->received[i].text, std::to_string(i));
 }
 
 TEST_F(EngineMessagesTest, EveryReceiverOfTheObjectWithTheOperationRunsIt) {

@@ -153,10 +153,10 @@ NativePrivacyAgreementUI& SdkTest::privacyDialog() {
 std::optional<SdkTest::Shown> SdkTest::shownDialog() {
   if (!NativePrivacyAgreementUI::self) return std::nullopt;
   const platform::DialogView view = NativePrivacyAgreementUI::self->dialogView();
-  if (!view.root || !view.root->activeInHierarchy()) return std::nullopt;
+  if (!view.root || !view.root->isActiveWithParents()) return std::nullopt;
   Shown shown{view.title ? view.title->text() : "", view.message ? view.message->text() : "", {}};
   for (const auto& button : view.buttons) {
-    if (button && button->sceneObject()->activeInHierarchy()) shown.buttons.push_back(labelOf(*button));
+    if (button && button->sceneObject()->isActiveWithParents()) shown.buttons.push_back(labelOf(*button));
   }
   return shown;
 }
@@ -164,7 +164,7 @@ std::optional<SdkTest::Shown> SdkTest::shownDialog() {
 bool SdkTest::press(const std::string& label) {
   if (!shownDialog()) return false;
   for (const auto& button : NativePrivacyAgreementUI::self->dialogView().buttons) {
-    if (button && button->sceneObject()->activeInHierarchy() && labelOf(*button) == label) {
+    if (button && button->sceneObject()->isActiveWithParents() && labelOf(*button) == label) {
       return button->click();
     }
   }

@@ -105,7 +105,7 @@ TEST_F(FirstSceneTest, TheImageAfterAnOrvikStepBeginsOneFrameLaterAndTheStartUpG
   ASSERT_NE(splash, nullptr);
   const platform::Ref<platform::Image> screen = splash->ScreenImg;
   auto spriteShown = [&] {
-    return screen && screen->sceneObject()->activeSelf() && screen->sprite() ? screen->sprite()->name() : std::string();
+    return screen && screen->sceneObject()->isActive() && screen->sprite() ? screen->sprite()->name() : std::string();
   };
 
   // Frame by frame until the second image shows: the last frame of the first image, the frame

@@ -15,7 +15,7 @@
 #include "platform/java/JavaBridge.h"
 #include "sdk/KalvoSDK_NativeAPI.h"
 #include "sdk/SdkFixture.h"
-#include "vexil/BuildSettings.h"
+#include "platform/PlatformSettings.h"
 
 namespace sdk_test {
 namespace {
@@ -27,7 +27,7 @@ class WithoutJavaTest : public SdkTest {
  protected:
   void SetUp() override {
     static const bool configured = platform::JavaRuntime::configure(
-        {.libraries = {"/nonexistent/jdk/lib/server/libjvm.so"}, .classPath = vexil::build::kJavaClassPath, .options = {}});
+        {.libraries = {"/nonexistent/jdk/lib/server/libjvm.so"}, .classPath = platform::build::kJavaClassPath, .options = {}});
     ASSERT_TRUE(configured);
     SdkTest::SetUp();
   }
@@ -56,7 +56,7 @@ TEST_F(WithoutJavaTest, TheSdkStepsLastOneFrameEachAndTheStartUpGoesOnWithoutAWo
                    {"ProcedureTypeFullName":"Game.Splash.Splash_OrvikJuHe","ProcedureJson":""}])");
   platform::Preferences::setInt("UserAcceptPrivacy_1000", 1);  // the Orvik gate passes to the SDK
   fs::create_directories(assets() / "Scenes");
-  fs::copy_file(fs::path(vexil::build::kSourceDir) / "samples/package/Assets/Scenes/Launcher.json",
+  fs::copy_file(fs::path(platform::build::kSourceDir) / "samples/package/Assets/Scenes/Launcher.json",
                 assets() / "Scenes/Launcher.json");
 
   ASSERT_TRUE(platform::SceneManager::loadScene("Scenes/Launcher.json"));
