@@ -11,6 +11,10 @@ function(vexil_add_children dir)
   endforeach()
 endfunction()
 
+# Options of every code module built against the launcher: a member the launcher marks
+# obsolete ("作废") is an error there, whatever the warning settings.
+set(VEXIL_MODULE_COMPILE_OPTIONS -Werror=deprecated-declarations)
+
 # vexil_library(NAME [SOURCES_DIR dir] [LINK libs...])
 # A static library of every .cpp under the current folder (recursively).
 # Headers are included as "<folder under src>/<file>.h" from the src root.

@@ -72,7 +72,8 @@ int run(const Vexil::App::CommandLine& options) {
   registerTypes();
   platform::TerminalOptions screen;
   screen.interactive = ::isatty(STDOUT_FILENO) == 1;
-  screen.inputFd = ::isatty(STDIN_FILENO) == 1 ? STDIN_FILENO : -1;
+  // Keys come from a terminal or a pipe; a closed or empty input ends the reading by itself.
+  screen.inputFd = STDIN_FILENO;
   screen.autoYes = options.autoYes;
   screen.framesDir = options.framesDir.string();
   platform::TerminalFrontEnd frontEnd(screen);

@@ -27,11 +27,17 @@ class Object;
 
 namespace cdebug_detail {
 
-// The text form of a message: texts as they are, records through their ToString(), numbers
-// and anything printable through a stream.
+// The text form of a message: texts as they are (a null text reads "Null"), records through
+// their ToString(), numbers and anything printable through a stream.
 template <class T>
 std::string TextOf(const T& message) {
-  if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+  if constexpr (std::is_same_v<T, std::nullptr_t>) {
+    return "Null";
+  } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<T, const char*>) {
+    return message == nullptr ? std::string("Null") : std::string(message);
+  } else if constexpr (requires { message.has_value(); *message; }) {
+    return message.has_value() ? TextOf(*message) : std::string("Null");
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     return std::string(std::string_view(message));
   } else if constexpr (requires { message.ToString(); }) {
     return std::string(message.ToString());

@@ -64,11 +64,18 @@ TEST(CDebugTest, EveryOperationReachesTheEngineLogAtItsLevelWithItsContext) {
 TEST(CDebugTest, MessagesOfAnyKindAreWrittenInTheirTextForm) {
   vexil_test::LogCapture log;
   std::string empty;
+  const char* nullText = nullptr;
+  std::optional<std::string> absent;
   CDEBUG_LOG(Record{});
   CDEBUG_LOG(42);
   CDEBUG_LOG(true);
   CDEBUG_LOG(empty);
-  EXPECT_EQ(log.messages(), (std::vector<std::string>{"record text", "42", "True", ""}));
+  CDEBUG_LOG(nullText);  // a null text is written, not dereferenced
+  CDEBUG_LOG(nullptr);
+  CDEBUG_LOG_WARNING(absent);
+  CDEBUG_LOG_ERROR(std::optional<std::string>("there"));
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{"record text", "42", "True", "", "Null", "Null", "Null", "there"}));
 }
 
 TEST(CDebugTest, AssertDoesNothingEvenWhenItsConditionIsFalse) {

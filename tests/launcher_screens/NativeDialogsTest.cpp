@@ -118,6 +118,17 @@ TEST_F(NativeDialogsTest, NoticeLineClearsItsNoticeAtCreationAndLogsWhatIsSet) {
   EXPECT_EQ(line.CopyRight->text(), "© Vexil");
   EXPECT_EQ(line.Tip->text(), "抵制不良游戏");
   EXPECT_EQ(logged, std::vector<std::string>{"包号：1007|父级：Copyright|版权：© Vexil"});
+
+  // Without a live configuration (the downloaded code may call it early): the text, and an error.
+  std::vector<std::string> errors;
+  const auto errorsId = platform::Log::addListener([&](const platform::LogEntry& e) {
+    if (e.level == platform::LogLevel::Error) errors.emplace_back(e.message);
+  });
+  line.SetCopyText("© Vexil 2");
+  platform::Log::removeListener(errorsId);
+  EXPECT_EQ(line.CopyRight->text(), "© Vexil 2");
+  EXPECT_EQ(errors, std::vector<std::string>{"UIGameCopyRight.SetCopyText: no live package configuration; the "
+                                             "notice text is set without its info line"});
 }
 
 TEST_F(NativeDialogsTest, StartUpMusicPlaysAndStops) {

@@ -59,7 +59,8 @@ class TerminalTest : public ui_test::UiTest {
 };
 
 TEST_F(TerminalTest, AutoYesPressesTheFirstButtonOfEveryDialog) {
-  TerminalFrontEnd front({&out, -1, false, true, ""});
+  double now = 0;
+  TerminalFrontEnd front({&out, -1, false, true, "", true, [&] { return now; }});
   front.addDialog(view());
   front.tick();
   EXPECT_TRUE(answers.empty());
@@ -74,12 +75,44 @@ TEST_F(TerminalTest, AutoYesPressesTheFirstButtonOfEveryDialog) {
             std::string::npos)
       << printed;
 
-  // A one-button dialog with the same texts again is a new question: pressed again.
+  // A one-button dialog with the same texts again is the question again: pressed again, after a
+  // wait that grows each time it comes back (0.5 s, doubling up to 8 s); a new question at once.
   buttons[1]->sceneObject()->setActive(false);
   show("更新提示", "最新版本有2.00KB资源需要更新(建议使用Wifi网络).\n是否开始下载?");
   front.tick();
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_NE(out.str().find("?\n[1] 开始下载\n(auto-yes in 0.5 s)\n"), std::string::npos) << out.str();
+  now = 0.49;
+  front.tick();
+  EXPECT_EQ(answers.size(), 1u);
+  now = 0.5;
+  front.tick();
   EXPECT_EQ(answers, (std::vector<std::string>{"yes", "yes"}));
-  EXPECT_NE(out.str().find("?\n[1] 开始下载\n> [1]"), std::string::npos) << out.str();
+
+  std::vector<double> waits;
+  for (int i = 0; i < 6; ++i) {
+    show("错误", "下载资源失败(2)");
+    const double shownAt = now;
+    front.tick();
+    while (answers.size() == 2u + static_cast<std::size_t>(i)) {
+      now += 0.125;
+      front.tick();
+    }
+    waits.push_back(now - shownAt);
+  }
+  EXPECT_EQ(waits, (std::vector<double>{0, 0.5, 1, 2, 4, 8}));
+
+  // A dialog that closes before its answer is not answered later.
+  show("错误", "下载资源失败(2)");
+  front.tick();
+  dialog->setActive(false);
+  front.tick();
+  now += 10;
+  front.tick();
+  EXPECT_EQ(answers.size(), 8u);
+  show("错误", "下载资源失败(3)");
+  front.tick();
+  EXPECT_EQ(answers.size(), 9u);  // a new question: at once
 }
 
 TEST_F(TerminalTest, KeysOnTheInputPressTheNumberedButton) {
@@ -179,7 +212,9 @@ TEST_F(TerminalTest, FramesAreWrittenWhenTheMessageOrADialogChanges) {
   show("更新提示", "是否开始下载?");
   front.tick();
   EXPECT_EQ(front.framesWritten(), 2u);
-  for (const char* name : {"frame-00001.png", "frame-00002.png"}) {
+  front.tick();  // the answer closed the dialog: the screen without it
+  EXPECT_EQ(front.framesWritten(), 3u);
+  for (const char* name : {"frame-00001.png", "frame-00002.png", "frame-00003.png"}) {
     int w = 0, h = 0, n = 0;
     stbi_uc* pixels = stbi_load((frames / name).string().c_str(), &w, &h, &n, 4);
     ASSERT_NE(pixels, nullptr) << name;

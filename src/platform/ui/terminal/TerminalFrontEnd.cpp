@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiWatchList.h"
@@ -69,13 +70,13 @@ TerminalFrontEnd::WatchId TerminalFrontEnd::watchText(Ref<Text> text, std::strin
 
 TerminalFrontEnd::WatchId TerminalFrontEnd::watchProgress(Ref<ProgressBar> bar, std::string label) {
   const WatchId id = ++m_lastId;
-  m_bars[id] = ProgressWatch{std::move(bar), std::move(label), -1, false};
+  m_bars[id] = ProgressWatch{std::move(bar), std::move(label), -1, false, -1};
   return id;
 }
 
 TerminalFrontEnd::WatchId TerminalFrontEnd::addDialog(DialogView dialog) {
   const WatchId id = ++m_lastId;
-  m_dialogs[id] = DialogWatch{std::move(dialog), std::string(), 0};
+  m_dialogs[id] = DialogWatch{std::move(dialog), std::string(), 0, false, std::string()};
   return id;
 }
 
@@ -95,9 +96,9 @@ void TerminalFrontEnd::syncWatchList() {
     if (const auto* t = std::get_if<WatchedText>(&entry)) {
       m_texts[id] = TextWatch{t->text, t->label, t->capture, std::nullopt};
     } else if (const auto* p = std::get_if<WatchedProgress>(&entry)) {
-      m_bars[id] = ProgressWatch{p->bar, p->label, -1, false};
+      m_bars[id] = ProgressWatch{p->bar, p->label, -1, false, -1};
     } else {
-      m_dialogs[id] = DialogWatch{std::get<DialogView>(entry), std::string(), 0};
+      m_dialogs[id] = DialogWatch{std::get<DialogView>(entry), std::string(), 0, false, std::string()};
     }
   }
   auto gone = [&](WatchId id) {
@@ -113,11 +114,27 @@ void TerminalFrontEnd::tick() {
   readKeys();
   bool capture = false;
   updateTexts(capture);
-  std::optional<WatchId> autoPress;
-  updateDialogs(capture, autoPress);
+  updateDialogs(capture);
+  updateProgress(capture);
   if (capture && !m_options.framesDir.empty()) writeFrame();
-  if (autoPress) pressOn(*autoPress, 0, true);
-  updateProgress();
+  answerAutomatically();
+}
+
+double TerminalFrontEnd::now() const { return m_options.now ? m_options.now() : Time::realTime(); }
+
+void TerminalFrontEnd::answerAutomatically() {
+  if (!m_pendingAnswer) return;
+  const auto [id, due] = *m_pendingAnswer;
+  auto it = m_dialogs.find(id);
+  if (it == m_dialogs.end() || it->second.shown.empty()) {
+    m_pendingAnswer.reset();  // answered or closed meanwhile
+    return;
+  }
+  if (now() < due) return;
+  m_pendingAnswer.reset();
+  m_repeats = it->second.question == m_lastAnswered ? m_repeats + 1 : 0;
+  m_lastAnswered = it->second.question;
+  pressOn(id, 0, true);
 }
 
 void TerminalFrontEnd::printLine(const std::string& line) {
@@ -181,17 +198,21 @@ std::vector<Button*> TerminalFrontEnd::shownButtons(const DialogView& view) {
   return out;
 }
 
-void TerminalFrontEnd::updateDialogs(bool& capture, std::optional<WatchId>& autoPress) {
+void TerminalFrontEnd::updateDialogs(bool& capture) {
   for (auto& [id, dialog] : m_dialogs) {
     const SceneObject* root = dialog.view.root.get();
     if (!root || !root->isActiveWithParents()) {
+      if (dialog.wasOnScreen) capture = true;  // the screen without it
+      dialog.wasOnScreen = false;
       dialog.shown.clear();
       continue;
     }
+    dialog.wasOnScreen = true;
     const std::string title = dialog.view.title ? dialog.view.title->text() : std::string();
     const std::string message = dialog.view.message ? dialog.view.message->text() : std::string();
     const std::vector<Button*> buttons = shownButtons(dialog.view);
-    std::string signature = title + '\x1f' + message;
+    const std::string question = title + '\x1f' + message;
+    std::string signature = question;
     std::string keys;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       signature += '\x1f' + labelOf(buttons[i]);
@@ -199,31 +220,40 @@ void TerminalFrontEnd::updateDialogs(bool& capture, std::optional<WatchId>& auto
     }
     if (signature == dialog.shown) continue;
     dialog.shown = signature;
+    dialog.question = question;
     dialog.order = ++m_showCounter;
     printLine("== " + title + " ==");
     printLine(message);
     printLine(keys);
     capture = true;
     if (m_options.autoYes && !buttons.empty()) {
-      autoPress = id;
+      const double wait = question != m_lastAnswered ? 0.0 : std::min(8.0, 0.5 * std::pow(2.0, m_repeats));
+      m_pendingAnswer = {id, now() + wait};
+      if (wait > 0) printLine("(auto-yes in " + std::to_string(wait).substr(0, 3) + " s)");
     } else if (m_options.inputFd >= 0 && !m_inputClosed && !buttons.empty()) {
       printLine("(press 1-" + std::to_string(buttons.size()) + ", then Enter)");
     }
   }
 }
 
-void TerminalFrontEnd::updateProgress() {
+void TerminalFrontEnd::updateProgress(bool& capture) {
   for (auto& [id, watch] : m_bars) {
     const ProgressBar* bar = watch.bar.get();
     if (!bar || !bar->isActiveInScene()) {
       if (watch.visible && m_options.interactive) endOpenLine();
+      if (watch.visible) capture = true;
       watch.visible = false;
       watch.lastStep = -1;
+      watch.lastTenth = -1;
       continue;
     }
     watch.visible = true;
     const float value = bar->value();
     const int percent = static_cast<int>(std::floor(value * 100.0f + 1e-4f));
+    if (percent / 10 != watch.lastTenth) {
+      watch.lastTenth = percent / 10;
+      capture = true;
+    }
     if (m_options.interactive) {
       if (percent == watch.lastStep) continue;
       watch.lastStep = percent;

@@ -7,13 +7,18 @@
 //     line at most every 10%;
 //   - prints each registered dialog when it comes up or its texts change (title, message,
 //     "[1] <label>  [2] <label>") and presses button N when key N arrives on the input
-//     (read without blocking on the frame thread), or the first button at once in auto-yes mode;
-//   - in frames-dir mode writes a PNG of the screen whenever a text watched with `capture`
-//     or a dialog changes (<dir>/frame-00001.png, ...).
+//     (read without blocking on the frame thread: a terminal or a pipe), or the first button in
+//     auto-yes mode: a new question at once, the same question again after a longer wait each
+//     time (0.5 s, doubling up to 8 s), so a fault that keeps coming back is not retried at
+//     full speed;
+//   - in frames-dir mode writes a PNG of the screen whenever what it shows changes: a text
+//     watched with `capture`, a dialog coming up, changing or closing, a progress bar coming
+//     up, going or moving by a tenth (<dir>/frame-00001.png, ...).
 // Frame thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -33,6 +38,7 @@ struct TerminalOptions {
   bool autoYes = false;         // press the first button of every dialog
   std::string framesDir;        // non-empty: write screen PNGs here on changes
   bool useWatchList = true;     // also show what the screens put on the UiWatchList
+  std::function<double()> now = nullptr;  // seconds, for the auto-yes waits; null: the engine's real time
 };
 
 class TerminalFrontEnd {
@@ -77,20 +83,25 @@ class TerminalFrontEnd {
     std::string label;
     int lastStep = -1;     // last printed percent (terminal) or tenth (log)
     bool visible = false;
+    int lastTenth = -1;    // last tenth a frame was written for
   };
   struct DialogWatch {
     DialogView view;
     std::string shown;  // signature of what was printed; empty while hidden
     std::uint64_t order = 0;  // when it came up, for the key target
+    bool wasOnScreen = false;
+    std::string question;  // title and message of what is shown
   };
 
   std::ostream& out();
   void syncWatchList();
   void readKeys();
-  void updateDialogs(bool& capture, std::optional<WatchId>& autoPress);
+  void updateDialogs(bool& capture);
+  void answerAutomatically();
+  double now() const;
   void updateTexts(bool& capture);
   bool pressOn(WatchId id, std::size_t index, bool automatic);
-  void updateProgress();
+  void updateProgress(bool& capture);
   void printLine(const std::string& line);
   void endOpenLine();
   void writeFrame();
@@ -107,6 +118,11 @@ class TerminalFrontEnd {
   std::map<WatchId, ProgressWatch> m_bars;
   std::map<WatchId, DialogWatch> m_dialogs;
   bool m_watchAll = false;
+  // Auto-yes: the question answered last and how often in a row, and the dialog waiting for
+  // its answer (with its due time).
+  std::string m_lastAnswered;
+  int m_repeats = 0;
+  std::optional<std::pair<WatchId, double>> m_pendingAnswer;
   std::map<std::int64_t, TextWatch> m_autoTexts;  // by instance id, for watchAllTexts
   bool m_openLine = false;                         // a progress bar line is being redrawn
   bool m_inputClosed = false;
