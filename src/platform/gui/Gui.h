@@ -1,6 +1,6 @@
-// The immediate-mode GUI: what components draw in onGUI(), over Dear ImGui.
+// The immediate-mode GUI: what components draw in drawGui(), over Dear ImGui.
 //
-// Every call is made inside a GUI event (a component's onGUI(), frame phase 6); each event
+// Every call is made inside a GUI event (a component's drawGui(), frame phase 6); each event
 // draws everything again. Elements are laid out in groups: the screen is a vertical group,
 // begin/end calls open vertical and horizontal groups ("box" groups draw the skin's box
 // behind them), and a window's content is a vertical group of its own. An element's size is

@@ -47,6 +47,7 @@ GuiContext::GuiContext() {
   style.WindowRounding = 0;
   style.WindowMinSize = ImVec2(1, 1);
   m_fonts = std::make_unique<GuiFonts>(*io.Fonts, GuiSkin::current().fontSize);
+  GuiRenderer::contextChanged(m_rendererContext);
   m_renderer = GuiRenderer::create();
   m_groups.reserve(64);
   records.reserve(256);
@@ -74,6 +75,9 @@ void GuiContext::beginFrame() {
   io.MousePos = hasPointer ? ImVec2(pointer.x, pointer.y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = pressed;
   io.MouseWheel = wheel;
+  // The render context may come after the GUI, or go before it.
+  if (m_renderer && !m_renderer->onCurrentContext()) m_renderer.reset();
+  if (!m_renderer && GuiRenderer::contextChanged(m_rendererContext)) m_renderer = GuiRenderer::create();
   if (m_renderer) m_renderer->newFrame();
   ImGui::NewFrame();
   ++m_frame;

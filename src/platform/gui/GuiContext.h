@@ -159,6 +159,7 @@ class GuiContext {
   ImGuiContext* m_imgui = nullptr;
   std::unique_ptr<GuiFonts> m_fonts;
   std::unique_ptr<GuiRenderer> m_renderer;
+  const void* m_rendererContext = nullptr;  // the render context a renderer was last tried on
   bool m_inFrame = false;
   std::vector<GuiGroup> m_groups;
   std::vector<WindowState> m_windows;

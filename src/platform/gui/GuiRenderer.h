@@ -5,8 +5,10 @@
 #include <imgui.h>
 
 #include <memory>
+#include <optional>
 
-#include "platform/ui/PixelBuffer.h"
+#include "platform/core/Texture.h"
+#include "platform/ui/UiGeometry.h"
 
 namespace platform::detail {
 
@@ -14,7 +16,12 @@ class GuiRenderer {
  public:
   // A renderer on the render context; null (logged once) when there is none.
   static std::unique_ptr<GuiRenderer> create();
+  // True once when the render context differs from `seen` (which it updates): worth a try.
+  static bool contextChanged(const void*& seen);
   virtual ~GuiRenderer() = default;
+
+  // False once the render context it drew on is gone.
+  virtual bool onCurrentContext() const = 0;
 
   // Before ImGui::NewFrame.
   virtual void newFrame() = 0;
@@ -23,7 +30,7 @@ class GuiRenderer {
   // Uploads the font atlas again after a rebuild.
   virtual void reloadFonts() = 0;
   // The last frame drawn over `background` (premultiplied GUI pixels over an opaque colour).
-  virtual PixelBuffer readBack(Color background) = 0;
+  virtual std::unique_ptr<Texture> readBack(Color background) = 0;
 };
 
 }  // namespace platform::detail

@@ -19,12 +19,12 @@
 namespace platform {
 
 struct GuiOptions {
-  std::optional<float> width;
-  std::optional<float> height;
-  std::optional<float> minWidth;
-  std::optional<float> minHeight;
-  std::optional<bool> expandWidth;
-  std::optional<bool> expandHeight;
+  std::optional<float> width{};
+  std::optional<float> height{};
+  std::optional<float> minWidth{};
+  std::optional<float> minHeight{};
+  std::optional<bool> expandWidth{};
+  std::optional<bool> expandHeight{};
 };
 
 enum class GuiLook { None, Box, Button, Toggle, Window };

@@ -8,7 +8,7 @@
 #include "platform/gui/GuiContext.h"
 #include "platform/gui/GuiRenderer.h"
 #include "platform/log/Log.h"
-#include "platform/ui/PngFile.h"
+#include "platform/io/Files.h"
 
 namespace platform {
 namespace {
@@ -62,7 +62,7 @@ namespace detail {
 
 GuiContext& GuiContext::forCall() {
   if (FrameLoop::currentPhase() != static_cast<int>(Phase::Render)) {
-    throw std::logic_error("GUI calls belong in a GUI event (onGUI)");
+    throw std::logic_error("GUI calls belong in a GUI event (drawGui)");
   }
   Lifetime& life = lifetime();
   if (life.hooksInstalled && !(life.context && life.context->inFrame())) {
@@ -134,19 +134,31 @@ bool GuiSystem::hasRenderer() {
   return context && context->renderer();
 }
 
-PixelBuffer GuiSystem::capture(Color background) {
+std::unique_ptr<Texture> GuiSystem::capture(Color background) {
   const auto* context = lifetime().context.get();
-  if (!context || !context->renderer()) return {};
+  if (!context || !context->renderer()) return nullptr;
   return context->renderer()->readBack(background);
 }
 
 bool GuiSystem::writePng(const std::string& path, Color background) {
-  PixelBuffer frame = capture(background);
-  if (frame.width() == 0) {
-    Log::write(LogLevel::Error, "No GUI frame to write to " + path + ": the GUI has no renderer");
+  std::unique_ptr<Texture> frame;
+  try {
+    frame = capture(background);
+  } catch (const std::exception& error) {
+    Log::write(LogLevel::Error, "No GUI frame to write to " + path + ": " + error.what());
     return false;
   }
-  return writePngFile(frame.view(), path);
+  if (!frame) {
+    Log::write(LogLevel::Error, "No GUI frame to write to " + path + ": the GUI has drawn none");
+    return false;
+  }
+  try {
+    Files::replaceAtomically(path, frame->encodePng());
+  } catch (const std::exception& error) {
+    Log::write(LogLevel::Error, "Cannot write the GUI frame to " + path + ": " + error.what());
+    return false;
+  }
+  return true;
 }
 
 std::uint64_t GuiSystem::frameCount() {

@@ -11,12 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/PixelBuffer.h"
+#include "platform/core/Texture.h"
 #include "platform/ui/UiGeometry.h"
 
 namespace platform {
@@ -57,8 +58,8 @@ class GuiSystem {
 
   // True when the GUI draws on a render context.
   static bool hasRenderer();
-  // The last GUI frame drawn over `background`, top row first; empty without a renderer.
-  static PixelBuffer capture(Color background = Color{0.11f, 0.12f, 0.14f, 1});
+  // The last GUI frame drawn over `background`, top row first; nothing without a renderer.
+  static std::unique_ptr<Texture> capture(Color background = Color{0.11f, 0.12f, 0.14f, 1});
   // Writes capture(background) as a PNG file; false (logged) when it cannot.
   static bool writePng(const std::string& path, Color background = Color{0.11f, 0.12f, 0.14f, 1});
   // GUI frames ended so far.
