@@ -67,7 +67,7 @@ void GuiContext::beginFrame() {
   const float width = static_cast<float>(Screen::width());
   const float height = static_cast<float>(Screen::height());
   io.DisplaySize = ImVec2(width, height);
-  io.DeltaTime = static_cast<float>(std::max(Time::unscaledDeltaTime(), 1e-4));
+  io.DeltaTime = static_cast<float>(std::max(Time::realDelta(), 1e-4));
   bool pressed = false;
   bool hasPointer = false;
   float wheel = 0;

@@ -10,13 +10,13 @@ GuiSkin::GuiSkin() {
   button = {.name = "button",
             .look = GuiLook::Button,
             .textColor = text,
-            .alignment = TextAnchor::MiddleCenter,
+            .alignment = BoxAlignment::Centre,
             .padding = {8, 8, 4, 4},
             .stretchWidth = true};
   toggle = {.name = "toggle", .look = GuiLook::Toggle, .textColor = text, .padding = {4, 4, 2, 2}};
-  box = {.name = "box", .look = GuiLook::Box, .textColor = text, .alignment = TextAnchor::UpperCenter,
+  box = {.name = "box", .look = GuiLook::Box, .textColor = text, .alignment = BoxAlignment::Top,
          .padding = {6, 6, 6, 6}, .stretchWidth = true};
-  window = {.name = "window", .look = GuiLook::Window, .textColor = text, .alignment = TextAnchor::UpperCenter,
+  window = {.name = "window", .look = GuiLook::Window, .textColor = text, .alignment = BoxAlignment::Top,
             .padding = {6, 6, 4, 6}};
   scrollView = {.name = "scrollview", .padding = {0, 0, 0, 0}, .stretchWidth = true};
 }

@@ -44,7 +44,7 @@ struct TextStyle {
   int fontSize = 0;  // pixels; 0: the skin's font size
   bool bold = false;
   Color textColor = Color::white();  // of the normal state
-  TextAnchor alignment = TextAnchor::UpperLeft;
+  BoxAlignment alignment = BoxAlignment::TopLeft;
   float fixedWidth = 0;  // 0: sized by the content
   float fixedHeight = 0;
   GuiEdges padding;
