@@ -64,6 +64,25 @@ class RecordingVisual final : public IPatchwayVisual {
     progress.emplace_back(done, total);
     m_screen->ShowDownloadProgress(done, total);
   }
+  // The calls without the progress entries: whether a bundle reports progress before its
+  // request ends depends on the machine's speed (a fast request may end before the first check).
+  std::vector<std::string> callsBesidesProgress() const {
+    std::vector<std::string> kept;
+    for (const auto& call : calls) {
+      if (call != "ShowDownloadProgress") kept.push_back(call);
+    }
+    return kept;
+  }
+  // True when every progress entry stands between "StateChange(3)" and the next "HideDownloadProgress".
+  bool progressOnlyWhileDownloading() const {
+    bool downloading = false;
+    for (const auto& call : calls) {
+      if (call == "StateChange(3)") downloading = true;
+      if (call == "HideDownloadProgress") downloading = false;
+      if (call == "ShowDownloadProgress" && !downloading) return false;
+    }
+    return true;
+  }
   void HideDownloadProgress() override {
     add("HideDownloadProgress");
     m_screen->HideDownloadProgress();

@@ -149,11 +149,11 @@ TEST_F(NginxFlowTest, FirstStartDownloadsTheReleaseFromNginx) {
   runAccepting();
 
   EXPECT_TRUE(visual().errors.empty()) << (visual().errors.empty() ? "" : visual().errors[0]);
-  EXPECT_EQ(visual().calls, (std::vector<std::string>{"HideDownloadProgress", "StateChange(0)", "SetVersion(N/A,N/A)",
-                                                      "StateChange(1)", "StateChange(2)", "SetVersion(4.0,5.0)",
-                                                      "DownloadConfirm(300000)", "StateChange(3)",
-                                                      "ShowDownloadProgress", "HideDownloadProgress",
-                                                      "StateChange(4)"}));
+  EXPECT_EQ(visual().callsBesidesProgress(),
+            (std::vector<std::string>{"HideDownloadProgress", "StateChange(0)", "SetVersion(N/A,N/A)", "StateChange(1)",
+                                      "StateChange(2)", "SetVersion(4.0,5.0)", "DownloadConfirm(300000)",
+                                      "StateChange(3)", "HideDownloadProgress", "StateChange(4)"}));
+  EXPECT_TRUE(visual().progressOnlyWhileDownloading());
   EXPECT_EQ(readFile(bundleFolder() / "ui_main.ab"), release.spec("ui_main.ab").bytes);
   EXPECT_FALSE(fs::exists(bundleFolder() / "base"));  // shipped in the package
   const auto persisted = readPersisted();

@@ -67,9 +67,10 @@ TEST_F(UpdateFlowTest, FirstStartWithoutLocalManifestDownloadsEveryRequiredBundl
   answer(true);
   ASSERT_TRUE(runUntil([&] { return finished(); }));
 
-  EXPECT_EQ(visual().calls, startThen({"SetVersion(N/A,3.1)", "DownloadConfirm(" + std::to_string(total) + ")",
-                                       "StateChange(3)", "ShowDownloadProgress", "HideDownloadProgress",
-                                       "StateChange(4)"}));
+  EXPECT_EQ(visual().callsBesidesProgress(),
+            startThen({"SetVersion(N/A,3.1)", "DownloadConfirm(" + std::to_string(total) + ")", "StateChange(3)",
+                       "HideDownloadProgress", "StateChange(4)"}));
+  EXPECT_TRUE(visual().progressOnlyWhileDownloading());
   EXPECT_EQ(server().requestCount(std::string(kDownloadPath) + "/ui_main.3f2a.ab"), 1u);
   EXPECT_EQ(server().requestCount(std::string(kDownloadPath) + "/base.h1"), 1u);
   EXPECT_EQ(server().requestCount(release.path("scene.v2.ab")), 1u);
