@@ -1,7 +1,11 @@
 // The launcher executable: reads the command line, sets the app folders, registers the
 // system's types in layer order, loads the first scene (the splash) and runs the frame loop
-// until a bound is reached or the app quits. Exit 0 when it ends cleanly; 1 with a one-line
-// reason on a fatal error.
+// until a bound is reached or the app quits. Exit codes (each non-zero one with a last line
+// saying why):
+//   0  a clean end after the hand-over to the downloaded code
+//   1  a fatal error (no package configuration, no first scene, a bad command line)
+//   2  the start-up did not reach the game: a failure dialog, or the bound before the hand-over
+//   3  the user chose to quit before the hand-over (declined the download)
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -13,10 +17,14 @@
 #include "framework/RegisterTypes.h"
 #include "hotfix/RegisterTypes.h"
 #include "launcher/base/RegisterTypes.h"
+#include "launcher/base/NativeConfirmUI.h"
+#include "launcher/base/NativeUpdateUI.h"
 #include "launcher/base/StartupFailure.h"
+#include "launcher/base/StartupOutcome.h"
 #include "launcher/startup/RegisterTypes.h"
 #include "patchway/RegisterTypes.h"
 #include "sdk/RegisterTypes.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
 #include "platform/core/Scene.h"
@@ -33,9 +41,28 @@ namespace {
 // The first scene, in the package's assets folder.
 constexpr const char* kFirstScene = "Scenes/Launcher.json";
 
-int fail(const std::string& reason) {
+constexpr int kFatal = 1;
+constexpr int kNotHandedOver = 2;
+constexpr int kUserQuit = 3;
+
+int fail(const std::string& reason, int code = kFatal) {
   std::fprintf(stderr, "vexil: %s\n", reason.c_str());
-  return 1;
+  return code;
+}
+
+// Where a start-up that did not reach the game stood, as the user saw it.
+std::string whereItStood() {
+  const auto dialog = Game::StartupOutcome::LastDialog();
+  if (platform::Application::quitRequested() && dialog) return "it quit from the dialog \"" + *dialog + "\"";
+  std::string where = "the time bound passed";
+  const NativeUpdateUI* screen = NativeUpdateUI::Instance();
+  if (screen != nullptr && screen->_message && !screen->_message->text().empty()) {
+    where += " at \"" + screen->_message->text() + "\"";
+  }
+  if (screen != nullptr && screen->_confirmUI && screen->_confirmUI->sceneObject()->isActiveWithParents() && dialog) {
+    where += ", the dialog \"" + *dialog + "\" waiting for an answer";
+  }
+  return where;
 }
 
 // In layer order: each layer's types may name the ones below.
@@ -86,6 +113,9 @@ int run(const Vexil::App::CommandLine& options) {
   if (!Game::StartupFailure::Reason()) frames = loop.run(options.maxFrames, options.maxSeconds);
 
   const auto failure = Game::StartupFailure::Reason();
+  const bool handedOver = Game::StartupOutcome::IsHandedOver();
+  const bool userQuit = !handedOver && platform::Application::quitRequested() && Game::StartupOutcome::DeclinedLastChoice();
+  const std::string where = handedOver ? std::string() : whereItStood();
   frontEnd.detach();
   platform::Engine::reset();
   // Closing the device completes the sound output file.
@@ -96,6 +126,9 @@ int run(const Vexil::App::CommandLine& options) {
                 options.framesDir.c_str());
   }
   if (!options.audioOut.empty()) std::printf("vexil: the sound it played is in %s\n", options.audioOut.c_str());
+  std::fflush(stdout);
+  if (userQuit) return fail("quit before the game started: " + where, kUserQuit);
+  if (!handedOver) return fail("the start-up did not reach the game: " + where, kNotHandedOver);
   std::printf("vexil: ended cleanly after %llu frames\n", static_cast<unsigned long long>(frames));
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "hotfix/CryptoMgr.h"
 #include "launcher/base/NativeUpdateUI.h"
 #include "launcher/base/StartBMG.h"
+#include "launcher/base/StartupOutcome.h"
 #include "patchway/BundleManager.h"
 #include "patchway/PatchwaySetting.h"
 #include "patchway/PatchwayX.h"
@@ -348,6 +349,7 @@ void ProcedureLoadHotfix::StartAppDomain() {
     return;
   }
   manager->LoadScene(path);
+  StartupOutcome::HandedOver();
 }
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "launcher/base/StartupOutcome.h"
 #include "platform/core/SceneObject.h"
 #include "platform/routine/Routine.h"
 
@@ -122,10 +123,14 @@ void NativeUpdateUI::showDialog(const std::string& title, const std::string& tex
   Game::NativeConfirmUI& dialog = *_confirmUI;
   dialog.sceneObject()->setActive(true);
   dialog.Set(title, text, okText, cancelText);
+  const bool choice = static_cast<bool>(cancel);
+  Game::StartupOutcome::DialogShown(title, text, choice);
 
   // Each button hides the dialog first, so a callback that opens the next dialog keeps it up.
-  const auto hideThen = [dialogRef = _confirmUI](std::function<void()> callback) -> std::function<void()> {
-    return [dialogRef, callback = std::move(callback)] {
+  const auto hideThen = [dialogRef = _confirmUI](std::function<void()> callback,
+                                                 bool second) -> std::function<void()> {
+    return [dialogRef, callback = std::move(callback), second] {
+      Game::StartupOutcome::DialogAnswered(second);
       if (dialogRef) {
         dialogRef->sceneObject()->setActive(false);
       }
@@ -134,7 +139,7 @@ void NativeUpdateUI::showDialog(const std::string& title, const std::string& tex
       }
     };
   };
-  dialog.SetOnclickListener(hideThen(std::move(confirm)), cancel ? hideThen(std::move(cancel)) : nullptr);
+  dialog.SetOnclickListener(hideThen(std::move(confirm), false), cancel ? hideThen(std::move(cancel), true) : nullptr);
 }
 
 void NativeUpdateUI::SetVersion(const std::string& localVer, const std::string& remoteVer) {
