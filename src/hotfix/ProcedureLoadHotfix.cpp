@@ -35,6 +35,9 @@ constexpr std::size_t kDownloadAttempts = 3;
 constexpr const char* kMd5Mismatch = "Md5Mismatch";
 constexpr const char* kInvalidDllName = "InvalidDllName";
 constexpr const char* kWriteFailed = "WriteFailed";
+// Reasons of the loader's error dialog where the run cannot go on without a word otherwise.
+constexpr const char* kManifestUnreadable = "ManifestUnreadable";
+constexpr const char* kModuleRefused = "ModuleRefused";
 
 NativeUpdateUI* Screen() { return NativeUpdateUI::Instance(); }
 
@@ -208,6 +211,7 @@ platform::Task<ProcedureLoadHotfix::DownloadDllResult> ProcedureLoadHotfix::Down
   auto [manifestResponse, manifestResult] = co_await Download(remoteFolder + "/" + kManifestName);
   if (manifestResult != WebResult::Success) {
     CDEBUG_LOG_ERROR(Format("[Patchway]Download HotfixDll.Manifest Failed : {0}", ResultName(manifestResult)));
+    ShowUpdateError(ResultName(manifestResult));
     co_return failed;
   }
 
@@ -228,6 +232,7 @@ platform::Task<ProcedureLoadHotfix::DownloadDllResult> ProcedureLoadHotfix::Down
     manifest = ReadManifest(manifestResponse->text());
   } catch (const std::exception& error) {
     CDEBUG_LOG_ERROR(std::string("[Patchway]Read HotfixDll.Manifest Failed : ") + error.what());
+    ShowUpdateError(kManifestUnreadable);
     co_return failed;
   }
   if (manifest.CreateTime && !manifest.CreateTime->empty()) {
@@ -328,6 +333,7 @@ platform::Task<bool> ProcedureLoadHotfix::LoadHotfixAssembly(DllList hotfixDlls)
     } catch (const platform::CodeModuleError& error) {
       // Code the runtime refuses is not run, and nothing after it either.
       CDEBUG_LOG_ERROR(Format("Load Hotfix Dll [{0}] Failed : {1}", address, error.what()));
+      ShowUpdateError(kModuleRefused);
       co_return false;
     }
     CDEBUG_LOG("LoadHotfixAssembly succ " + dll.DllName);

@@ -215,9 +215,10 @@ TEST_F(HotfixLoaderTest, DownloadsRetryThreeTimesInARow) {
       EXPECT_TRUE(handedOver());
       EXPECT_EQ(readBytes(localFolder() / dll), readBytes(published(dll).serverFile));
     } else if (c.manifest) {
-      // No dialog: the screen keeps its last text.
+      // The loader's error dialog, whose button quits: the run cannot go on.
       EXPECT_EQ(errors(), std::vector<std::string>{"[Patchway]Download HotfixDll.Manifest Failed : ProtocolError"});
-      EXPECT_FALSE(dialogShown());
+      ASSERT_TRUE(dialogShown());
+      EXPECT_EQ(dialog().message->text(), "更新时发生了错误\nProtocolError");
       EXPECT_FALSE(handedOver());
     } else {
       EXPECT_EQ(errors(), std::vector<std::string>{"[Version]Download " + dll + " Failed : ProtocolError"});
@@ -286,7 +287,7 @@ TEST_F(HotfixLoaderTest, InsideTheEditorMetadataIsSkippedAndCodeModulesLoad) {
   EXPECT_TRUE(handedOver());
 }
 
-TEST_F(HotfixLoaderTest, AStoredCodeModuleThatCannotBeTakenEndsTheRunQuietly) {
+TEST_F(HotfixLoaderTest, AStoredCodeModuleThatTheRuntimeRefusesEndsTheRunWithTheQuittingDialog) {
   // Stored under its name but not a module the runtime can load (it decrypts to nothing):
   // the manifest lists its MD5, so nothing is fetched.
   const std::string code = addCodeModule();
@@ -299,7 +300,8 @@ TEST_F(HotfixLoaderTest, AStoredCodeModuleThatCannotBeTakenEndsTheRunQuietly) {
   ASSERT_TRUE(runToEnd());
   const auto failed = lines(LogLevel::Error, "Load Hotfix Dll [" + readAddress(code) + "] Failed : ");
   EXPECT_EQ(failed.size(), 1u);
-  EXPECT_FALSE(dialogShown());
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(dialog().message->text(), "更新时发生了错误\nModuleRefused");
   EXPECT_FALSE(handedOver());
   EXPECT_TRUE(musicPlaying());
 }

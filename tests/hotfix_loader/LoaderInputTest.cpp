@@ -1,6 +1,7 @@
 // The hot-update loader on input it cannot use: module manifests that are valid JSON but no
 // module list, and a bundle manager that holds no launch scene. Each ends the run with its
-// error line instead of opening the game without its code or stopping without a word.
+// error line (and, for a manifest, the loader's error dialog) instead of opening the game
+// without its code or stopping without a word.
 #include "LoaderFixture.h"
 
 namespace {
@@ -9,7 +10,7 @@ using platform::LogLevel;
 
 constexpr const char* kReadFailed = "[Patchway]Read HotfixDll.Manifest Failed : ";
 
-TEST_F(LoaderTest, ManifestsThatAreNoModuleListEndTheRunWithTheirErrorLine) {
+TEST_F(LoaderTest, ManifestsThatAreNoModuleListEndTheRunWithTheirErrorLineAndTheQuittingDialog) {
   addCodeModule();
   publish();
   const fs::path manifest = remoteFolder() / "HotfixDllManifest.json";
@@ -23,7 +24,9 @@ TEST_F(LoaderTest, ManifestsThatAreNoModuleListEndTheRunWithTheirErrorLine) {
     EXPECT_EQ(errors().size(), errorsBefore + 1);
     EXPECT_EQ(failed.size(), errorsBefore + 1);
     EXPECT_EQ(lines(LogLevel::Log, "Load ").size(), 0u);
-    EXPECT_FALSE(dialogShown());
+    ASSERT_TRUE(dialogShown());
+    EXPECT_EQ(dialog().message->text(), "更新时发生了错误\nManifestUnreadable");
+    EXPECT_EQ(dialog().title->text(), "错误");
     EXPECT_FALSE(handedOver());
     EXPECT_TRUE(musicPlaying());
   }
