@@ -5,6 +5,7 @@
 // It also uses the launcher's runtime support the way game code does: it creates one of its
 // own types and calls a launcher method by name through the reflection invoker, and sends a
 // load event through the event component and reads it back, logging each result.
+// In a Kalvo channel build it logs in through the launcher's Kalvo bridge and logs the outcome.
 // With QuitAfterSeconds above 0 the sample ends the app that long after it ran, so an
 // unattended demo run ends by itself.
 #include <string>
@@ -24,9 +25,11 @@
 #include "platform/reflection/Reflect.h"
 #include "platform/reflection/ValueConvert.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/Task.h"
 #include "platform/routine/Wait.h"
 #include "platform/runtime/ModuleExport.h"
 #include "platform/types/TypeInfo.h"
+#include "sdk/KalvoSDK_NativeAPI.h"
 
 namespace {
 
@@ -72,6 +75,7 @@ class HotfixMain : public platform::Behaviour {
     } else {
       CDebug::LogError("[Game] 实例化失败 " + TemplatePath);
     }
+    if (KalvoSDK_NativeAPI::self) m_login = LoginThroughKalvo();
     if (QuitAfterSeconds > 0) startRoutine(QuitLater());
   }
 
@@ -106,12 +110,33 @@ class HotfixMain : public platform::Behaviour {
     events->Unsubscribe(id, handler);
   }
 
+  // The SDK answers on a later frame; the token stays with the game, never in the log.
+  platform::Task<> LoginThroughKalvo() {
+    CDebug::Log("[Game] 通过 Kalvo 渠道登录");
+    KalvoSDK_NativeAPI::LoginResult result;
+    std::string failure;
+    try {
+      result = co_await KalvoSDK_NativeAPI::self->OnLogin();
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    if (!failure.empty()) {
+      CDebug::LogError("[Game] Kalvo 登录失败: " + failure);
+    } else if (result.success) {
+      CDebug::Log("[Game] Kalvo 登录成功, umid " + result.umid.value_or(""));
+    } else {
+      CDebug::Log("[Game] Kalvo 登录失败: " + result.errorMsg.value_or(""));
+    }
+  }
+
   platform::Routine QuitLater() {
     platform::WaitForSeconds wait{QuitAfterSeconds};
     co_yield wait;
     CDebug::Log("[Game] 示例结束");
     platform::Application::quit();
   }
+
+  platform::Task<> m_login;
 };
 
 }  // namespace
