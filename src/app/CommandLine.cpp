@@ -44,6 +44,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
   cli.add_flag("--yes", out.autoYes, "Press the first button of every dialog");
   cli.add_option("--frames-dir", out.framesDir, "Write PNG frames of the screen here on every change");
   cli.add_option("--audio-out", out.audioOut, "Write what the app plays to this WAV file instead of a sound device");
+  cli.add_flag("--debug-overlay", out.debugOverlay,
+               "Switch the debug overlay on; with --frames-dir, write PNG frames of it to DIR/overlay");
 
   try {
     cli.parse(argc, argv);

@@ -10,6 +10,8 @@
 //   --frames-dir DIR   write a PNG of the screen whenever the message line or a dialog changes
 //   --audio-out FILE   write what the app plays to FILE (WAV, in real time) instead of a sound
 //                      device
+//   --debug-overlay    switch the debug overlay on; with --frames-dir, PNG frames of its window
+//                      and panel pages go to DIR/overlay
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@ struct CommandLine {
   bool autoYes = false;
   std::filesystem::path framesDir;  // empty: no frames written
   std::filesystem::path audioOut;   // empty: sound goes to the machine's output device
+  bool debugOverlay = false;
 
   // The read-only assets folder and the resource folders inside the package.
   std::filesystem::path assetsDir() const { return packageDir / "Assets"; }

@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include "CommandLine.h"
+#include "OverlayDemo.h"
+#include "diagnostics/RegisterTypes.h"
 #include "framework/RegisterTypes.h"
 #include "hotfix/RegisterTypes.h"
 #include "launcher/base/RegisterTypes.h"
@@ -24,6 +27,7 @@
 #include "launcher/startup/RegisterTypes.h"
 #include "patchway/RegisterTypes.h"
 #include "sdk/RegisterTypes.h"
+#include "platform/core/AnimationController.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameLoop.h"
@@ -33,6 +37,8 @@
 #include "platform/log/Log.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/RegisterAudioTypes.h"
+#include "platform/gui/GuiSystem.h"
+#include "platform/render/RenderContext.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/terminal/TerminalFrontEnd.h"
 
@@ -69,7 +75,9 @@ std::string whereItStood() {
 void registerTypes() {
   platform::registerUiTypes();
   platform::registerAudioTypes();
+  platform::registerAnimationTypes();
   Vexil::RegisterFrameworkTypes();
+  RegisterDiagnosticsTypes();
   Patchway::Runtime::RegisterPatchwayTypes();
   Game::RegisterLauncherBaseTypes();
   Game::RegisterHotfixTypes();
@@ -105,6 +113,12 @@ int run(const Vexil::App::CommandLine& options) {
   screen.framesDir = options.framesDir.string();
   platform::TerminalFrontEnd frontEnd(screen);
   frontEnd.attach();
+  // The overlay draws through the render context; the app makes one if nothing else has.
+  std::unique_ptr<platform::render::RenderContext> renderContext;
+  if (options.debugOverlay) {
+    if (!platform::render::RenderContext::current()) renderContext = std::make_unique<platform::render::RenderContext>();
+    Vexil::App::OverlayDemo::start(options.framesDir.empty() ? options.framesDir : options.framesDir / "overlay");
+  }
   if (!platform::SceneManager::loadScene(kFirstScene)) {
     return fail(std::string("the first scene ") + kFirstScene + " could not be loaded from " +
                 options.assetsDir().string());
@@ -118,12 +132,17 @@ int run(const Vexil::App::CommandLine& options) {
   const std::string where = handedOver ? std::string() : whereItStood();
   frontEnd.detach();
   platform::Engine::reset();
+  platform::GuiSystem::shutdown();
   // Closing the device completes the sound output file.
   platform::AudioDevice::shared().close();
   if (failure) return fail(*failure);
   if (!options.framesDir.empty()) {
     std::printf("vexil: %zu frames of the screen written to %s\n", frontEnd.framesWritten(),
                 options.framesDir.c_str());
+  }
+  if (Vexil::App::OverlayDemo::framesWritten() > 0) {
+    std::printf("vexil: %d frames of the debug overlay written to %s\n", Vexil::App::OverlayDemo::framesWritten(),
+                (options.framesDir / "overlay").c_str());
   }
   if (!options.audioOut.empty()) std::printf("vexil: the sound it played is in %s\n", options.audioOut.c_str());
   std::fflush(stdout);
