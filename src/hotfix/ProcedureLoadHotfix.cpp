@@ -175,9 +175,12 @@ platform::Task<ProcedureLoadHotfix::DllList> ProcedureLoadHotfix::CheckLocalHotf
     screen->HideDownloadProgress();
     screen->ShowTips("正在进行校验...");
   }
+  // A module write killed half-way leaves its temporary: swept, and never hashed as a module.
+  platform::Files::removeLeftoverTemporaries(folder);
   platform::Md5 md5;
   std::string hex;
   for (const auto& file : platform::Files::listFiles(folder)) {
+    if (platform::Files::temporaryOwner(file.filename().string())) continue;
     auto read = platform::Files::readAllBytesAsync(file);
     try {
       co_await read;  // rethrows what the read raised

@@ -3,6 +3,9 @@
 // does not list, the metadata stage, the editor gate, and the hand-over to the game module.
 #include "LoaderFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -228,6 +231,22 @@ TEST_F(HotfixLoaderTest, DownloadsRetryThreeTimesInARow) {
       EXPECT_FALSE(handedOver());
     }
   }
+}
+
+TEST_F(HotfixLoaderTest, TheTemporaryOfAModuleWriteKilledHalfWayIsSweptAndOtherFilesStay) {
+  const std::string code = addCodeModule();
+  publish();
+  const pid_t child = ::fork();  // a writer that has ended
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string leftover = "." + code + ".tmp-" + std::to_string(child) + "-3";
+  writeText(localFolder() / leftover, "half a module");
+  writeText(localFolder() / "notes.txt", "not a module");
+  ASSERT_TRUE(runToEnd());
+  EXPECT_FALSE(fs::exists(localFolder() / leftover));
+  EXPECT_TRUE(fs::exists(localFolder() / "notes.txt"));  // not listed, kept as the loader keeps it
+  EXPECT_TRUE(errors().empty());
+  EXPECT_TRUE(handedOver());
 }
 
 TEST_F(HotfixLoaderTest, AnEmptyModuleListStillHandsOver) {

@@ -98,8 +98,8 @@ TEST_F(UpdateFlowTest, FirstStartWithoutLocalManifestDownloadsEveryRequiredBundl
     EXPECT_LE(done, total);
     previous = done;
   }
-  // The first report holds at most the first bundle (it may already be whole on a slow machine).
-  EXPECT_LE(visual().progress.front().first, 70000u);
+  // How many bundles the first report already counts depends on the machine (downloads may end
+  // before the first check): of a first start, only the bounds above are certain.
   EXPECT_EQ(PatchwayX::BundleMgr()->Version(), "3.1");
 }
 

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
 
 #include "EngineFixture.h"
 #include "platform/core/Application.h"
@@ -74,6 +79,36 @@ TEST_F(IoTest, FilesReadWriteListAndFail) {
   EXPECT_EQ(Files::readAllBytes(dir / "three.bin"), Bytes(3, std::byte{7}));
   auto missing = Files::readAllBytesAsync(dir / "none");
   EXPECT_THROW(missing->result(), FileError);
+}
+
+// A pid no process has: a child that has ended and been reaped.
+pid_t endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(IoTest, WritersTemporariesAreKnownByNameAndSweptOnceTheirWriterHasEnded) {
+  const std::pair<const char*, std::optional<int>> names[] = {
+      {".m.dll.tmp-123-4", 123}, {".b.ab.tmp-9-f17", 9}, {"m.dll.tmp-123-4", std::nullopt},
+      {".m.dll.tmp--4", std::nullopt}, {".m.dll.tmp-12x-4", std::nullopt}, {".m.dll.tmp-123-", std::nullopt},
+      {".tmp-1-2", std::nullopt}, {"notes.txt", std::nullopt}, {".m.dll.tmp-1234567890-1", std::nullopt},
+  };
+  for (const auto& [name, owner] : names) EXPECT_EQ(Files::temporaryOwner(name), owner) << name;
+
+  const auto dir = folder.path() / "modules";
+  Files::createFolders(dir);
+  const std::string gone = "." + std::string("m.dll.tmp-") + std::to_string(endedProcess()) + "-1";
+  const std::string mine = ".m.dll.tmp-" + std::to_string(::getpid()) + "-2";  // a write under way
+  for (const std::string& name : {gone, mine, std::string("m.dll"), std::string("notes.txt")}) {
+    Files::writeAllText(dir / name, "x");
+  }
+  EXPECT_EQ(Files::removeLeftoverTemporaries(dir), 1u);
+  EXPECT_FALSE(Files::fileExists(dir / gone));
+  for (const std::string& name : {mine, std::string("m.dll"), std::string("notes.txt")}) {
+    EXPECT_TRUE(Files::fileExists(dir / name)) << name;
+  }
 }
 
 TEST(AppFoldersTest, ContainedNamesStayInTheirFolder) {

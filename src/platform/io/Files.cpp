@@ -1,6 +1,7 @@
 #include "platform/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,36 @@ void Files::replaceAtomically(const std::filesystem::path& path, std::span<const
   // Make the rename itself durable.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+std::optional<int> Files::temporaryOwner(std::string_view fileName) {
+  if (fileName.size() < 2 || fileName.front() != '.') return std::nullopt;
+  const auto mark = fileName.rfind(".tmp-");
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view rest = fileName.substr(mark + 5);
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0) return std::nullopt;
+  const std::string_view pid = rest.substr(0, dash);
+  std::string_view number = rest.substr(dash + 1);
+  if (!number.empty() && number.front() == 'f') number.remove_prefix(1);
+  const auto digits = [](std::string_view text, std::size_t most) {
+    return !text.empty() && text.size() <= most && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(pid, 9) || !digits(number, 18)) return std::nullopt;
+  return std::stoi(std::string(pid));
+}
+
+std::size_t Files::removeLeftoverTemporaries(const std::filesystem::path& folder) {
+  const int self = static_cast<int>(::getpid());
+  std::size_t removed = 0;
+  for (const std::filesystem::path& file : listFiles(folder)) {
+    const auto owner = temporaryOwner(file.filename().string());
+    if (!owner || *owner == self) continue;
+    // Still running: its write may be under way.
+    if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
+    if (remove(file)) ++removed;
+  }
+  return removed;
 }
 
 void Files::replaceAtomically(const std::filesystem::path& path, std::string_view text) {

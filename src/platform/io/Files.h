@@ -6,12 +6,14 @@
 //                                        folder: a crash leaves either the old file or the new one
 //   *Async                               the same on a pool thread, as a BackgroundOperation
 //   createFolders, listFiles, exists, fileExists, folderExists, remove
+//   temporaryOwner, removeLeftoverTemporaries   the writers' temporaries and their clean-up
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -38,6 +40,13 @@ class Files {
   // Replaces (or creates) `path` so that a crash at any moment leaves the old or the new content.
   static void replaceAtomically(const std::filesystem::path& path, std::span<const std::byte> bytes);
   static void replaceAtomically(const std::filesystem::path& path, std::string_view text);
+  // The writing process of a temporary that replaceAtomically (or a writer naming its own the
+  // same way, with an "f" before the number) leaves beside its target while it writes:
+  // "." + target + ".tmp-" + pid + "-" + ["f"] + number. Nothing for any other name.
+  static std::optional<int> temporaryOwner(std::string_view fileName);
+  // Removes the temporaries in `folder` whose writer has ended (a write killed half-way); those
+  // of running processes, this one included, stay. Returns how many went.
+  static std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder);
 
   static std::shared_ptr<BackgroundOperation<Bytes>> readAllBytesAsync(std::filesystem::path path);
   // Writes with replaceAtomically on a pool thread.
