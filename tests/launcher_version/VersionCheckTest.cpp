@@ -170,6 +170,23 @@ TEST_F(VersionCheck, PassedCheckStoresTheVerdictReloadsTheConfigurationAndStarts
   }
 }
 
+TEST_F(VersionCheck, DataFolderThatCannotBeWrittenEndsInTheQuittingDialogWithTheReason) {
+  devtest::DevServer server({.root = folder.path() / "Assets", .replies = sampleReplies("version-ok")});
+  writePackage(server.baseUrl());
+  // A folder where the preference store belongs: it cannot be opened, as in a read-only data
+  // folder (which root, running the tests, could still write).
+  fs::create_directories(folder.path() / "data/Preferences.sqlite/inside");
+  start();
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(dialog().title->text(), "错误");
+  EXPECT_TRUE(dialog().message->text().starts_with("无法写入数据目录: ")) << dialog().message->text();
+  EXPECT_EQ(shownButtons(), std::vector<std::string>{"退出"});
+  EXPECT_EQ(lines(LogLevel::Error, "ProcedureCheckGameVersion: the verdict cannot be stored: ").size(), 1u);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(currentProcedure(), kCheck);  // the flow does not start
+  EXPECT_FALSE(NativeUpdateUI::Instance()->UpdateDown());
+}
+
 TEST_F(VersionCheck, HandsOverToTheHotfixLoaderInTheFrameAfterTheUpdateScreenIsDone) {
   // The server's release line has nothing to download, so the flow completes at once.
   devtest::TempFolder root;

@@ -172,8 +172,16 @@ bool ProcedureCheckGameVersion::CheckMainVersion(NativeUpdateUI& visualUI, const
 
   CDEBUG_LOG("audit test: " + text);
   const bool audit = data.is_sh == 1;
-  platform::Preferences::setInt(Package::PackageInfo::kAppleAuditKey, audit ? 1 : 0);
-  if (!audit) platform::Preferences::setString(Package::PackageInfo::kPackageInfoJsonKey, data.content_json.value_or(""));
+  try {
+    platform::Preferences::setInt(Package::PackageInfo::kAppleAuditKey, audit ? 1 : 0);
+    if (!audit) platform::Preferences::setString(Package::PackageInfo::kPackageInfoJsonKey, data.content_json.value_or(""));
+  } catch (const std::exception& error) {
+    // A data folder that cannot be written: the start-up cannot keep the verdict, and says so
+    // instead of standing on its message line.
+    CDEBUG_LOG_ERROR(std::string("ProcedureCheckGameVersion: the verdict cannot be stored: ") + error.what());
+    visualUI.OnError(std::string("无法写入数据目录: ") + error.what(), "退出", [] { AppEntry::QuitGame(); }, "错误");
+    return false;
+  }
   return true;
 }
 
