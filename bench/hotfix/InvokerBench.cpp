@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/RatioReporter.h"
+#include "common/Smoke.h"
 #include "hotfix/AdvancedDynamicInvoker.h"
 #include "platform/reflection/Reflect.h"
 #include "platform/types/TypeRegistry.h"
@@ -25,6 +26,8 @@ using platform::Value;
 
 constexpr int kManyTypes = 10000;
 constexpr int kFewTypes = 100;
+// A smoke run registers a tenth of the types.
+int manyTypes() { return vexil_bench::sized(kManyTypes, kManyTypes / 10); }
 constexpr const char* kAssembly = "Bench.Runtime";
 
 struct Score : platform::Reflected {
@@ -51,7 +54,7 @@ void addTypes(platform::TypeRegistry& registry, int count) {
 void registerShared() {
   static const bool done = [] {
     auto& registry = platform::TypeRegistry::shared();
-    addTypes(registry, kManyTypes);
+    addTypes(registry, manyTypes());
     auto score = platform::TypeInfo::of<Score>("Bench.Score");
     score.inAssembly(kAssembly);
     platform::Reflect<Score>(score).constructor<>().method("Format", &Score::Format).method("Next", &Score::Next);
@@ -97,7 +100,7 @@ void BM_CallByMethod(benchmark::State& state) {
 void BM_Lookup(benchmark::State& state) {
   // A registry of its own per size, holding the same 100 names that are looked up.
   platform::TypeRegistry registry;
-  addTypes(registry, static_cast<int>(state.range(0)));
+  addTypes(registry, state.range(0) == kManyTypes ? manyTypes() : kFewTypes);
   std::vector<std::string> names;
   for (int i = 0; i < kFewTypes; ++i) names.push_back("Bench.Type" + std::to_string(i) + ", " + kAssembly);
   std::size_t next = 0;
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   vexil_bench::RatioReporter reporter([](const vexil_bench::RatioReporter& r) {
     std::printf("%d types registered beside the one called (target: a call by name <= 10x the direct call)\n",
-                kManyTypes);
+                manyTypes());
     r.printRatio("Call by name / direct call", "BM_CallByName", "BM_DirectCall");
     r.printRatio("Call by descriptor / direct call", "BM_CallByMethod", "BM_DirectCall");
     r.printRatio("Look-up by qualified name, 10,000 types / 100 types", "BM_Lookup/10000", "BM_Lookup/100");

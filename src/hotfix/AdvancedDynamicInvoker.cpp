@@ -18,8 +18,8 @@ Value AdvancedDynamicInvoker::CreateInstance(std::string_view assemblyName, std:
   const TypeInfo& type = ResolveType(assemblyName, fullTypeName);
   const platform::ConstructorInfo* constructor = FindBestMatchConstructor(type, constructorArgs);
   if (!constructor) throw platform::MissingMemberError("找不到匹配的构造函数");
-  const std::vector<Value> args = ConvertParameters(constructor->parameters(), constructorArgs);
-  return constructor->invoke(args);
+  Arguments storage;
+  return constructor->invoke(ConvertParameters(constructor->parameters(), constructorArgs, storage));
 }
 
 Value AdvancedDynamicInvoker::InvokeStaticMethod(std::string_view assemblyName, std::string_view fullTypeName,
@@ -29,8 +29,8 @@ Value AdvancedDynamicInvoker::InvokeStaticMethod(std::string_view assemblyName, 
 }
 
 Value AdvancedDynamicInvoker::InvokeStaticMethod(const MethodInfo& method, Values parameters) {
-  const std::vector<Value> args = ConvertParameters(method.parameters(), parameters);
-  return method.invoke(Value(), args);
+  Arguments storage;
+  return method.invoke(Value(), ConvertParameters(method.parameters(), parameters, storage));
 }
 
 Value AdvancedDynamicInvoker::InvokeMethod(const Value& instance, std::string_view methodName, Values parameters) {
@@ -40,14 +40,14 @@ Value AdvancedDynamicInvoker::InvokeMethod(const Value& instance, std::string_vi
   const TypeInfo* type = object ? TypeRegistry::shared().find(std::type_index(typeid(*object))) : nullptr;
   const MethodInfo* method = type ? FindBestMatchMethod(*type, methodName, parameters) : nullptr;
   if (!method) throw platform::MissingMemberError("找不到匹配的方法: " + std::string(methodName));
-  const std::vector<Value> args = ConvertParameters(method->parameters(), parameters);
-  return method->invoke(instance, args);
+  Arguments storage;
+  return method->invoke(instance, ConvertParameters(method->parameters(), parameters, storage));
 }
 
 Value AdvancedDynamicInvoker::InvokeMethod(const Value& instance, const MethodInfo& method, Values parameters) {
   if (instance.isNull()) throw platform::ArgumentNullError("instance");
-  const std::vector<Value> args = ConvertParameters(method.parameters(), parameters);
-  return method.invoke(instance, args);
+  Arguments storage;
+  return method.invoke(instance, ConvertParameters(method.parameters(), parameters, storage));
 }
 
 const MethodInfo& AdvancedDynamicInvoker::GetMethod(std::string_view assemblyName, std::string_view fullTypeName,
@@ -63,9 +63,9 @@ const MethodInfo& AdvancedDynamicInvoker::GetMethod(const TypeInfo& type, std::s
 }
 
 const TypeInfo& AdvancedDynamicInvoker::ResolveType(std::string_view assemblyName, std::string_view fullTypeName) {
-  std::string qualified;
-  qualified.reserve(fullTypeName.size() + 2 + assemblyName.size());
-  qualified.append(fullTypeName).append(", ").append(assemblyName);
+  // One buffer per thread: a look-up allocates nothing once the buffer has grown.
+  thread_local std::string qualified;
+  qualified.assign(fullTypeName).append(", ").append(assemblyName);
   const TypeInfo* type = TypeRegistry::shared().findQualified(qualified);
   if (!type) throw platform::TypeLoadError("无法加载类型: " + qualified);
   return *type;
@@ -81,16 +81,13 @@ const platform::ConstructorInfo* AdvancedDynamicInvoker::FindBestMatchConstructo
 
 const MethodInfo* AdvancedDynamicInvoker::FindBestMatchMethod(const TypeInfo& type, std::string_view methodName,
                                                               Values args) {
-  // Neither parameter types nor static-ness are looked at: the first listed method of that
-  // name with the right count wins (with no arguments, the parameterless one).
-  for (const MethodInfo* method : TypeRegistry::shared().publicMethods(type, methodName)) {
-    if (method->parameters().size() == args.size()) return method;
-  }
-  return nullptr;
+  // Neither parameter types nor static-ness are looked at: the first listed public method of
+  // that name with the right count wins (with no arguments, the parameterless one).
+  return TypeRegistry::shared().firstPublicMethod(type, methodName, args.size());
 }
 
-std::vector<Value> AdvancedDynamicInvoker::ConvertParameters(const std::vector<platform::ParameterType>& parameterInfos,
-                                                             Values args) {
+AdvancedDynamicInvoker::Values AdvancedDynamicInvoker::ConvertParameters(
+    const std::vector<platform::ParameterType>& parameterInfos, Values args, Arguments& storage) {
   if (args.empty()) return {};
   // More arguments than parameters cannot be matched to a parameter type: the call's count
   // check reports it before anything is read past the list.
@@ -98,23 +95,26 @@ std::vector<Value> AdvancedDynamicInvoker::ConvertParameters(const std::vector<p
     throw platform::ParameterCountError("the call gives " + std::to_string(args.size()) + " argument(s) for " +
                                         std::to_string(parameterInfos.size()) + " parameter(s)");
   }
-  std::vector<Value> converted;
-  converted.reserve(args.size());
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const Value& arg = args[i];
-    if (arg.isNull() || parameterInfos[i].isExactly(arg)) {
-      converted.push_back(arg);
+  const auto asItIs = [&](std::size_t i) { return args[i].isNull() || parameterInfos[i].isExactly(args[i]); };
+  std::size_t first = 0;
+  while (first < args.size() && asItIs(first)) ++first;
+  if (first == args.size()) return args;  // nothing to convert: the same values, not copied
+
+  storage.assign(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(first));
+  for (std::size_t i = first; i < args.size(); ++i) {
+    if (asItIs(i)) {
+      storage.push_back(args[i]);
       continue;
     }
     try {
-      converted.push_back(platform::ValueConvert::changeType(arg, parameterInfos[i]));
+      storage.push_back(platform::ValueConvert::changeType(args[i], parameterInfos[i]));
     } catch (const platform::ValueConversionError&) {
       // Passed unchanged: the call's own check decides (a derived object fits, anything else
       // is a type mismatch).
-      converted.push_back(arg);
+      storage.push_back(args[i]);
     }
   }
-  return converted;
+  return Values(storage.data(), storage.size());
 }
 
 }  // namespace Game

@@ -1,8 +1,8 @@
 // AdvancedDynamicInvoker: lets the downloaded code create objects and call methods of types
 // it knows only by name at run time, through the platform's reflection over the type registry.
 //
-//   CreateInstance(assembly, type, args)           a new object (the first public constructor with that many parameters)
-//   InvokeStaticMethod(assembly, type, name, args) a static method's result (null when it returns nothing)
+//   CreateInstance(assembly, type, args)           a new object (the first public constructor with that many
+//   parameters) InvokeStaticMethod(assembly, type, name, args) a static method's result (null when it returns nothing)
 //   InvokeStaticMethod(method, args)               the same through a method descriptor
 //   InvokeMethod(instance, name, args)             a method of the instance's run-time type (inherited ones included)
 //   InvokeMethod(instance, method, args)           the same through a method descriptor
@@ -17,9 +17,9 @@
 // unchanged. No state: any thread may call.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/reflection/MemberInfo.h"
 #include "platform/reflection/Value.h"
@@ -62,7 +62,12 @@ class AdvancedDynamicInvoker {
   static const platform::ConstructorInfo* FindBestMatchConstructor(const platform::TypeInfo& type, Values args);
   static const platform::MethodInfo* FindBestMatchMethod(const platform::TypeInfo& type, std::string_view methodName,
                                                          Values args);
-  static std::vector<Value> ConvertParameters(const std::vector<platform::ParameterType>& parameterInfos, Values args);
+  // Room for converted arguments; a few are kept inline, so most calls allocate no list.
+  using Arguments = boost::container::small_vector<Value, 6>;
+  // The arguments as the parameters take them: `args` itself when none needs converting, else
+  // a new list in `storage`.
+  static Values ConvertParameters(const std::vector<platform::ParameterType>& parameterInfos, Values args,
+                                  Arguments& storage);
 };
 
 }  // namespace Game

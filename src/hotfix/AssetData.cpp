@@ -5,8 +5,8 @@ namespace Vexil::Resources {
 void AssetData::Init() {
   id = 0;
   isUsedDestroy = true;
-  abname = "";
-  assetName = "";
+  abname.emplace("");
+  assetName.emplace("");
   request.reset();
   asset.reset();
   refCount = 0;
@@ -14,8 +14,8 @@ void AssetData::Init() {
 }
 
 void PrefabData::Init() {
-  abname = "";
-  assetName = "";
+  abname.emplace("");
+  assetName.emplace("");
   parent.reset();
   findid = 0;
   parentList->clear();

@@ -10,9 +10,9 @@ void HotData::Init() {
   remote = std::make_shared<FileMap>();
   local = std::make_shared<FileMap>();
   diff = std::make_shared<std::vector<FileData>>();
-  filename = "";
-  version_local = "";
-  version_remote = "";
+  filename.emplace("");
+  version_local.emplace("");
+  version_remote.emplace("");
   diffCount = 0;
   totalBytes = 0;
   curBytes = 0;

@@ -63,22 +63,6 @@ std::string ParameterType::name() const {
   return std::string(kindName(m_kind));
 }
 
-bool ParameterType::isExactly(const Value& value) const {
-  if (m_any) return false;
-  if (isClass()) {
-    const Reflected* object = value.object();
-    return object && std::type_index(typeid(*object)) == m_class;
-  }
-  return m_kind != ValueKind::Null && value.kind() == m_kind;
-}
-
-bool ParameterType::accepts(const Value& value) const {
-  if (m_any) return true;
-  if (value.isNull()) return m_acceptsNull;
-  if (isClass()) return m_check(value.object()) && !(m_ownedOnly && value.isEngineObject());
-  return value.kind() == m_kind;
-}
-
 std::string ConstructorInfo::signature() const { return m_declaringType + parameterList(m_parameters); }
 
 Value ConstructorInfo::invoke(std::span<const Value> args) const {

@@ -52,9 +52,22 @@ class ParameterType {
   // "int32", "text", "object", "void", or the registered full name of the class.
   std::string name() const;
   // True when the value's run-time type is exactly this type (no conversion needed).
-  bool isExactly(const Value& value) const;
+  bool isExactly(const Value& value) const {
+    if (m_any) return false;
+    if (isClass()) {
+      const Reflected* object = value.object();
+      return object && std::type_index(typeid(*object)) == m_class;
+    }
+    return m_kind != ValueKind::Null && value.kind() == m_kind;
+  }
   // True when a call may pass the value as it is: its kind, a derived object, or null where allowed.
-  bool accepts(const Value& value) const;
+  bool accepts(const Value& value) const {
+    if (m_any) return true;
+    const ValueKind kind = value.kind();
+    if (kind == ValueKind::Null) return m_acceptsNull;
+    if (isClass()) return m_check(value.object()) && !(m_ownedOnly && value.isEngineObject());
+    return kind == m_kind;
+  }
 
   // Same type (for telling overloads apart).
   friend bool operator==(const ParameterType& a, const ParameterType& b) {

@@ -59,19 +59,6 @@ Value Value::borrowed(Object* object) {
   return value;
 }
 
-ValueKind Value::kind() const {
-  // The variant's alternatives follow ValueKind up to Date; both object forms are Object.
-  const std::size_t index = m_data.index();
-  if (index <= static_cast<std::size_t>(ValueKind::Date)) return static_cast<ValueKind>(index);
-  return object() ? ValueKind::Object : ValueKind::Null;
-}
-
-Reflected* Value::object() const {
-  if (const auto* owned = std::get_if<std::shared_ptr<Reflected>>(&m_data)) return owned->get();
-  if (const auto* watched = std::get_if<Ref<Object>>(&m_data)) return watched->get();
-  return nullptr;
-}
-
 std::shared_ptr<Reflected> Value::sharedObject() const {
   if (const auto* owned = std::get_if<std::shared_ptr<Reflected>>(&m_data)) return *owned;
   return nullptr;

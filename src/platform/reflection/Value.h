@@ -102,7 +102,13 @@ class Value {
   // An engine object, not owned: the value reads null once the engine destroys it.
   static Value borrowed(Object* object);
 
-  ValueKind kind() const;
+  ValueKind kind() const {
+    // The alternatives follow ValueKind up to Date; both object forms are Object (or Null
+    // once an engine object is destroyed).
+    const std::size_t index = m_data.index();
+    if (index <= static_cast<std::size_t>(ValueKind::Date)) return static_cast<ValueKind>(index);
+    return object() ? ValueKind::Object : ValueKind::Null;
+  }
   bool isNull() const { return kind() == ValueKind::Null; }
 
   // The stored primitive, text or date when the value is exactly of that kind, else null:
@@ -112,7 +118,11 @@ class Value {
     return std::get_if<T>(&m_data);
   }
   // The object (owned or engine), or null when the value holds none (or a destroyed one).
-  Reflected* object() const;
+  Reflected* object() const {
+    if (const auto* owned = std::get_if<std::shared_ptr<Reflected>>(&m_data)) return owned->get();
+    if (const auto* watched = std::get_if<Ref<Object>>(&m_data)) return watched->get();
+    return nullptr;
+  }
   template <class T>
   T* objectAs() const {
     return dynamic_cast<T*>(object());

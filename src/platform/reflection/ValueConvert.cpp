@@ -136,8 +136,13 @@ Value integerTo(Wide w, ValueKind to) {
     }
     case ValueKind::Bool:
       return Value(w.magnitude != 0);
-    case ValueKind::Text:
-      return Value((w.negative ? "-" : "") + std::to_string(w.magnitude));
+    case ValueKind::Text: {
+      char digits[20];  // 2^64 has 20 digits
+      const char* written = std::to_chars(digits, digits + sizeof digits, w.magnitude).ptr;
+      std::string text = w.negative ? "-" : "";
+      text.append(digits, static_cast<std::size_t>(written - digits));
+      return Value(std::move(text));
+    }
     default:
       return Value();  // not reached: callers pass the kinds above
   }

@@ -39,7 +39,8 @@ const TypeInfo& TypeRegistry::add(TypeInfo info) {
   // A replaced entry keeps no qualified name of its own.
   if (auto earlier = m_byName.find(stored->name()); earlier != m_byName.end()) {
     auto qualified = m_byQualifiedName.find(earlier->second->qualifiedName());
-    if (qualified != m_byQualifiedName.end() && qualified->second == earlier->second) m_byQualifiedName.erase(qualified);
+    if (qualified != m_byQualifiedName.end() && qualified->second == earlier->second)
+      m_byQualifiedName.erase(qualified);
   }
   m_byName[stored->name()] = stored;
   m_byType[stored->cppType()] = stored;
@@ -103,6 +104,27 @@ std::vector<const MethodInfo*> TypeRegistry::publicMethods(const TypeInfo& type,
   std::shared_lock lock(m_mutex);
   collectMethods(type, name, false, out, 0);
   return out;
+}
+
+const MethodInfo* TypeRegistry::firstMethod(const TypeInfo& type, std::string_view name, std::size_t parameterCount,
+                                            int depth) const {
+  // A hidden base method comes after the one hiding it, which has the same count: the first
+  // match is never a hidden one.
+  if (depth > 32) return nullptr;
+  for (const MethodInfo& method : type.declaredMethods()) {
+    if (method.isPublic() && method.parameters().size() == parameterCount && method.name() == name) return &method;
+  }
+  for (const std::string& baseName : type.baseNames()) {
+    const TypeInfo* base = findLocked(baseName);
+    if (const MethodInfo* found = base ? firstMethod(*base, name, parameterCount, depth + 1) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+const MethodInfo* TypeRegistry::firstPublicMethod(const TypeInfo& type, std::string_view name,
+                                                  std::size_t parameterCount) const {
+  std::shared_lock lock(m_mutex);
+  return firstMethod(type, name, parameterCount, 0);
 }
 
 std::vector<const ConstructorInfo*> TypeRegistry::publicConstructors(const TypeInfo& type) const {

@@ -48,6 +48,9 @@ class TypeRegistry {
   // order above; with `name`, only those of exactly that name.
   std::vector<const MethodInfo*> publicMethods(const TypeInfo& type) const;
   std::vector<const MethodInfo*> publicMethods(const TypeInfo& type, std::string_view name) const;
+  // The first of publicMethods(type, name) with `parameterCount` parameters, or null; found
+  // without building the list.
+  const MethodInfo* firstPublicMethod(const TypeInfo& type, std::string_view name, std::size_t parameterCount) const;
   // The public constructors of `type`, in registration order.
   std::vector<const ConstructorInfo*> publicConstructors(const TypeInfo& type) const;
 
@@ -74,6 +77,8 @@ class TypeRegistry {
 
   void registerPlatformTypes();
   const TypeInfo* findLocked(std::string_view fullName) const;
+  const MethodInfo* firstMethod(const TypeInfo& type, std::string_view name, std::size_t parameterCount,
+                                int depth) const;
   void collectMethods(const TypeInfo& type, std::string_view name, bool anyName, std::vector<const MethodInfo*>& out,
                       int depth) const;
 
