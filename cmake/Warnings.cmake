@@ -5,3 +5,9 @@ set(VEXIL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-convers
 if(VEXIL_WERROR)
   list(APPEND VEXIL_WARNINGS -Werror)
 endif()
+# g++ 12 reports -Wrestrict falsely inside libstdc++'s string copies when optimising
+# ("literal" + std::to_string(n) and the like); the check stays on in Debug trees, where it
+# sees the same code without the optimiser's false paths.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VEXIL_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
