@@ -30,13 +30,29 @@ std::string glCodeName(GLenum code) {
   }
 }
 
-void checkGl(const char* what) {
-  GLenum first = glGetError();
-  if (first == GL_NO_ERROR) return;
+namespace {
+
+GLenum takeGlError() {
+  const GLenum first = glGetError();
+  if (first == GL_NO_ERROR) return first;
   // Drain the rest so the next check starts clean.
   while (glGetError() != GL_NO_ERROR) {
   }
-  throw RenderError(std::string(what) + ": " + glCodeName(first));
+  return first;
+}
+
+}  // namespace
+
+void checkGl(const char* what) {
+  if (const GLenum error = takeGlError(); error != GL_NO_ERROR) {
+    throw RenderError(std::string(what) + ": " + glCodeName(error));
+  }
+}
+
+void checkGl(const char* what, const std::string& subject) {
+  if (const GLenum error = takeGlError(); error != GL_NO_ERROR) {
+    throw RenderError(std::string(what) + " \"" + subject + "\": " + glCodeName(error));
+  }
 }
 
 GLuint createGlObject(GlObjectKind kind) {

@@ -9,6 +9,8 @@ namespace platform::render {
 
 // Throws RenderError("<what>: GL_INVALID_...") when GL recorded an error since the last check.
 void checkGl(const char* what);
+// The same, naming `subject` after `what` ("Resolving render texture \"x\": ...") only on failure.
+void checkGl(const char* what, const std::string& subject);
 // The name of a GL error or framebuffer status code ("GL_INVALID_ENUM", "0x1234").
 std::string glCodeName(GLenum code);
 

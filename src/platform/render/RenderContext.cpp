@@ -7,11 +7,13 @@
 
 #include "platform/render/Gl.h"
 #include "platform/render/RenderError.h"
+#include "platform/render/RenderResources.h"
 
 namespace platform::render {
 namespace {
 
 RenderContext* g_current = nullptr;
+std::uint64_t g_lastSerial = 0;
 
 std::string eglErrorText(const char* what) {
   char code[16];
@@ -84,10 +86,13 @@ RenderContext::RenderContext() {
   glGetIntegerv(GL_MAX_SAMPLES, &samples);
   m_maxSamples = samples > 0 ? samples : 1;
   checkGl("Reading the context's limits");
+  m_serial = ++g_lastSerial;
   g_current = this;
 }
 
 RenderContext::~RenderContext() {
+  // The pipeline's objects go while the context is still current and live.
+  m_resources.reset();
   if (g_current == this) g_current = nullptr;
   auto display = static_cast<EGLDisplay>(m_display);
   eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -98,6 +103,17 @@ RenderContext::~RenderContext() {
 }
 
 RenderContext* RenderContext::current() { return g_current; }
+
+bool isLiveContext(std::uint64_t serial) { return g_current && serial != 0 && g_current->serial() == serial; }
+
+void RenderContext::executeCommandBuffer(const CommandBuffer& buffer) { resources().executor.execute(buffer); }
+
+void RenderContext::setTrace(std::vector<std::string>* lines) { resources().executor.setTrace(lines); }
+
+RenderResources& RenderContext::resources() {
+  if (!m_resources) m_resources = std::make_unique<RenderResources>(*this);
+  return *m_resources;
+}
 
 RenderContext& RenderContext::require() {
   if (!g_current) throw RenderError("No render context");

@@ -19,9 +19,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::render {
+
+class CommandBuffer;
+class RenderResources;
 
 // How many GL objects of each kind the render platform has created on this context.
 struct GlObjectCounts {
@@ -65,6 +70,19 @@ class RenderContext {
   const GlObjectCounts& createdObjects() const { return m_created; }
   void noteCreated(GlObjectKind kind);
 
+  // Unique for each context the process makes; objects holding GL names compare it before
+  // deleting them, so a name of a context that is gone never reaches a newer one.
+  std::uint64_t serial() const { return m_serial; }
+  // Runs the buffer's commands now, in order (CommandBuffer.h); throws RenderError at the first
+  // that fails.
+  void executeCommandBuffer(const CommandBuffer& buffer);
+  // While `lines` is set, each executed command and each render texture made appends a line to
+  // it (for tests and for finding out what a frame did).
+  void setTrace(std::vector<std::string>* lines);
+
+  // What the render pipeline keeps on this context (shaders, pools, the command executor).
+  RenderResources& resources();
+
  private:
   void* m_display = nullptr;  // EGLDisplay
   void* m_context = nullptr;  // EGLContext
@@ -72,6 +90,11 @@ class RenderContext {
   std::string m_version;
   int m_maxSamples = 1;
   GlObjectCounts m_created;
+  std::uint64_t m_serial = 0;
+  std::unique_ptr<RenderResources> m_resources;
 };
+
+// True when `serial` is the live context's (GL names made under it may be deleted).
+bool isLiveContext(std::uint64_t serial);
 
 }  // namespace platform::render

@@ -7,6 +7,7 @@
 #include "platform/io/Files.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderError.h"
+#include "platform/render/RenderResources.h"
 
 namespace platform::render {
 namespace {
@@ -37,13 +38,21 @@ void checkComplete(GLuint framebuffer, const std::string& name) {
 
 }  // namespace
 
-RenderTexture::RenderTexture(const RenderTextureDescriptor& descriptor, std::string name, const SamplerSettings& sampler)
-    : m_descriptor(descriptor), m_sampler(sampler), m_name(std::move(name)) {
+RenderTexture::RenderTexture(const RenderTextureDescriptor& descriptor, std::string textureName,
+                             const SamplerSettings& sampler)
+    : Object(std::move(textureName)), m_descriptor(descriptor), m_sampler(sampler) {
   if (m_descriptor.width <= 0 || m_descriptor.height <= 0) {
-    throw RenderError("Render texture \"" + m_name + "\" needs a positive size, not " +
+    throw RenderError("Render texture \"" + name() + "\" needs a positive size, not " +
                       std::to_string(m_descriptor.width) + " x " + std::to_string(m_descriptor.height));
   }
-  m_descriptor.msaaSamples = std::clamp(m_descriptor.msaaSamples, 1, RenderContext::require().maxSamples());
+  RenderContext& context = RenderContext::require();
+  m_contextSerial = context.serial();
+  m_descriptor.msaaSamples = std::clamp(m_descriptor.msaaSamples, 1, context.maxSamples());
+  if (context.resources().executor.tracing()) {
+    context.resources().executor.trace("CreateTexture " + this->name() + " " + std::to_string(m_descriptor.width) + "x" +
+                                       std::to_string(m_descriptor.height) + " samples " +
+                                       std::to_string(m_descriptor.msaaSamples));
+  }
   try {
     create();
   } catch (...) {
@@ -64,7 +73,7 @@ void RenderTexture::create() {
   glBindTexture(GL_TEXTURE_2D, m_texture);
   glTexStorage2D(GL_TEXTURE_2D, 1, format.internal, w, h);
   applySampler();
-  checkGl(("Allocating render texture \"" + m_name + "\"").c_str());
+  checkGl("Allocating render texture", name());
 
   m_textureFramebuffer = createGlObject(GlObjectKind::Framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, m_textureFramebuffer);
@@ -96,14 +105,14 @@ void RenderTexture::create() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, m_depth);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  checkGl(("Attaching render texture \"" + m_name + "\"").c_str());
+  checkGl("Attaching render texture", name());
 
-  checkComplete(m_textureFramebuffer, m_name);
-  if (m_msaaFramebuffer) checkComplete(m_msaaFramebuffer, m_name);
+  checkComplete(m_textureFramebuffer, name());
+  if (m_msaaFramebuffer) checkComplete(m_msaaFramebuffer, name());
 }
 
 void RenderTexture::destroy() {
-  if (!RenderContext::current()) return;  // the context went first and took its objects with it
+  if (!isLiveContext(m_contextSerial)) return;  // its context went first and took the objects with it
   if (m_depth) glDeleteRenderbuffers(1, &m_depth);
   if (m_msaaColor) glDeleteRenderbuffers(1, &m_msaaColor);
   if (m_msaaFramebuffer) glDeleteFramebuffers(1, &m_msaaFramebuffer);
@@ -146,7 +155,7 @@ void RenderTexture::resolve() {
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
-  checkGl(("Resolving render texture \"" + m_name + "\"").c_str());
+  checkGl("Resolving render texture", name());
   m_needsResolve = false;
 }
 
@@ -181,7 +190,7 @@ platform::Texture RenderTexture::readPixels() {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
-  checkGl(("Reading back render texture \"" + m_name + "\"").c_str());
+  checkGl("Reading back render texture", name());
 
   // GL's rows run bottom to top; images run top to bottom.
   std::vector<std::uint8_t> topDown(bottomUp.size());
@@ -190,12 +199,12 @@ platform::Texture RenderTexture::readPixels() {
     std::memcpy(topDown.data() + static_cast<std::size_t>(y) * row,
                 bottomUp.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
   }
-  return platform::Texture(m_name, w, h, std::move(topDown));
+  return platform::Texture(name(), w, h, std::move(topDown));
 }
 
 void RenderTexture::writePng(const std::filesystem::path& path) {
   const std::vector<std::byte> png = readPixels().encodePng();
-  if (png.empty()) throw RenderError("Encoding render texture \"" + m_name + "\" as PNG failed");
+  if (png.empty()) throw RenderError("Encoding render texture \"" + name() + "\" as PNG failed");
   platform::Files::replaceAtomically(path, png);
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Object.h"
 #include "platform/core/Texture.h"
 #include "platform/render/Gl.h"
 
@@ -49,18 +50,16 @@ struct SamplerSettings {
   friend bool operator==(const SamplerSettings&, const SamplerSettings&) = default;
 };
 
-class RenderTexture {
+// An engine object, so handles (platform::Ref) read absent once it is deleted.
+class RenderTexture : public platform::Object {
  public:
   // Makes the GL objects at once; throws RenderError for a size of 0 or below, or a framebuffer
   // the driver reports incomplete (with its status). The sample count is clamped to the context's.
   RenderTexture(const RenderTextureDescriptor& descriptor, std::string name, const SamplerSettings& sampler = {});
-  ~RenderTexture();
-  RenderTexture(const RenderTexture&) = delete;
-  RenderTexture& operator=(const RenderTexture&) = delete;
+  ~RenderTexture() override;
 
   const RenderTextureDescriptor& descriptor() const { return m_descriptor; }
   const SamplerSettings& sampler() const { return m_sampler; }
-  const std::string& name() const { return m_name; }
   int width() const { return m_descriptor.width; }
   int height() const { return m_descriptor.height; }
 
@@ -91,7 +90,7 @@ class RenderTexture {
 
   RenderTextureDescriptor m_descriptor;
   SamplerSettings m_sampler;
-  std::string m_name;
+  std::uint64_t m_contextSerial = 0;
   GLuint m_texture = 0;              // what is sampled
   GLuint m_textureFramebuffer = 0;   // framebuffer over m_texture
   GLuint m_msaaColor = 0;            // multisampled colour renderbuffer (samples > 1)

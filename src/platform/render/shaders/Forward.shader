@@ -1,0 +1,21 @@
+// Lit opaque objects: _Color lit by the scene's one directional light, with some ambient.
+#shader Vexil/Forward
+#pass Forward
+#tag Forward
+#vertex
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+out vec3 v_normal;
+void main() {
+  v_normal = mat3(vx_ObjectToWorld) * a_normal;
+  gl_Position = vx_MatrixVP * vx_ObjectToWorld * vec4(a_position, 1.0);
+}
+#fragment
+in vec3 v_normal;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+  float diffuse = max(dot(normalize(v_normal), vx_LightDirection), 0.0);
+  vec3 lit = _Color.rgb * (0.3 + 0.7 * diffuse * vx_LightColor.rgb);
+  fragColor = vec4(lit, _Color.a);
+}

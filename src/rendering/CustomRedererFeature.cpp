@@ -1,0 +1,80 @@
+#include "rendering/CustomRedererFeature.h"
+
+#include <algorithm>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Volume.h"
+
+namespace CustomProcessing {
+
+using namespace platform::render;
+
+namespace {
+
+// The effects at `point`, ordered by OrderInInjectionPoint (ties keep the type list's order).
+std::vector<CustomPostProcessing*> effectsAt(const std::vector<CustomPostProcessing*>& all,
+                                             CustomPostProcessInjectionPoint point) {
+  std::vector<CustomPostProcessing*> effects;
+  for (CustomPostProcessing* effect : all) {
+    if (effect->InjectionPoint() == point) effects.push_back(effect);
+  }
+  std::stable_sort(effects.begin(), effects.end(), [](CustomPostProcessing* a, CustomPostProcessing* b) {
+    return a->OrderInInjectionPoint() < b->OrderInInjectionPoint();
+  });
+  return effects;
+}
+
+}  // namespace
+
+void CustomRedererFeature::create() {
+  VolumeManager& volumes = VolumeManager::instance();
+  const VolumeStack& stack = volumes.defaultStack();
+
+  std::vector<CustomPostProcessing*> effects;
+  for (const VolumeComponentType& type : volumes.baseComponentTypes()) {
+    if (auto* effect = dynamic_cast<CustomPostProcessing*>(stack.component(type.type))) effects.push_back(effect);
+  }
+  mCustomPostProcessings = std::move(effects);
+
+  struct PassSpec {
+    std::unique_ptr<CustomPostProcessingPass>* field;
+    CustomPostProcessInjectionPoint point;
+    const char* profilerTag;
+    PassEvent event;
+  };
+  const PassSpec passes[] = {
+      {&mAfterOpaqueAndSkyPass, CustomPostProcessInjectionPoint::AfterOpaqueAndSky, "Custom PostProcess after Skybox",
+       PassEvent::AfterSky},
+      {&mBeforePostProcessPass, CustomPostProcessInjectionPoint::BeforePostProcess,
+       "Custom PostProcess before PostProcess", PassEvent::BeforePostProcessing},
+      {&mAfterPostProcessPass, CustomPostProcessInjectionPoint::AfterPostProcess,
+       "Custom PostProcess after PostProcessing", PassEvent::AfterPostProcessing},
+  };
+  for (const PassSpec& spec : passes) {
+    *spec.field =
+        std::make_unique<CustomPostProcessingPass>(spec.profilerTag, effectsAt(*mCustomPostProcessings, spec.point));
+    (*spec.field)->renderPassEvent = spec.event;
+  }
+}
+
+void CustomRedererFeature::addRenderPasses(Renderer& renderer, RenderingData& renderingData) {
+  if (!renderingData.cameraData.postProcessEnabled) return;
+  for (auto* pass : {mAfterOpaqueAndSkyPass.get(), mBeforePostProcessPass.get(), mAfterPostProcessPass.get()}) {
+    if (pass && pass->SetupCustomPostProcessing()) {
+      pass->configureInput(PassInput::Color);
+      renderer.enqueuePass(pass);
+    }
+  }
+}
+
+void CustomRedererFeature::dispose(bool disposing) {
+  RendererFeature::dispose(disposing);
+  if (disposing && mCustomPostProcessings) {
+    for (CustomPostProcessing* effect : *mCustomPostProcessings) effect->Dispose(true);
+  }
+  for (auto* pass : {mAfterOpaqueAndSkyPass.get(), mBeforePostProcessPass.get(), mAfterPostProcessPass.get()}) {
+    if (pass) pass->Dispose();
+  }
+}
+
+}  // namespace CustomProcessing
