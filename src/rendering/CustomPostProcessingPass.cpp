@@ -1,5 +1,6 @@
 #include "rendering/CustomPostProcessingPass.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "platform/render/Blitter.h"
@@ -11,11 +12,11 @@ namespace CustomProcessing {
 using namespace platform::render;
 
 CustomPostProcessingPass::CustomPostProcessingPass(std::string profilerTag,
-                                                   std::vector<CustomPostProcessing*> customPostProcessings)
+                                                   std::vector<platform::Ref<CustomPostProcessing>> customPostProcessings)
     : mCustomPostProcessings(std::move(customPostProcessings)), mProfilerTag(std::move(profilerTag)) {
   mActiveCustomPostProcessingIndex.reserve(mCustomPostProcessings.size());
   mProfilingSamplers.reserve(mCustomPostProcessings.size());
-  for (CustomPostProcessing* effect : mCustomPostProcessings) mProfilingSamplers.emplace_back(effect->toString());
+  for (const auto& effect : mCustomPostProcessings) mProfilingSamplers.emplace_back(effect ? effect->toString() : "");
 }
 
 void CustomPostProcessingPass::onCameraSetup(CommandBuffer& cmd, RenderingData& renderingData) {
@@ -27,8 +28,10 @@ void CustomPostProcessingPass::onCameraCleanup(CommandBuffer& cmd) { RenderPass:
 bool CustomPostProcessingPass::SetupCustomPostProcessing() {
   mActiveCustomPostProcessingIndex.clear();
   for (std::size_t i = 0; i < mCustomPostProcessings.size(); ++i) {
-    mCustomPostProcessings[i]->Setup();
-    if (mCustomPostProcessings[i]->IsActive()) mActiveCustomPostProcessingIndex.push_back(static_cast<int>(i));
+    CustomPostProcessing* effect = mCustomPostProcessings[i].get();
+    if (!effect) continue;
+    effect->Setup();
+    if (effect->IsActive()) mActiveCustomPostProcessingIndex.push_back(static_cast<int>(i));
   }
   return !mActiveCustomPostProcessingIndex.empty();
 }
@@ -50,7 +53,7 @@ void CustomPostProcessingPass::execute(RenderContext& context, RenderingData& re
   if (mActiveCustomPostProcessingIndex.size() == 1) {
     const auto index = static_cast<std::size_t>(mActiveCustomPostProcessingIndex[0]);
     ProfilingScope scope(*cmd, mProfilingSamplers[index]);
-    mCustomPostProcessings[index]->Render(*cmd, renderingData, mSourceRT, mTempRT0.identifier());
+    effectAt(index).Render(*cmd, renderingData, mSourceRT, mTempRT0.identifier());
   } else {
     reAllocateIfNeeded(mTempRT1, descriptor, FilterMode::Point, WrapMode::Repeat, false, 1, 0, mTempRT1Name());
     blit(*cmd, mSourceRT, mTempRT0.identifier());
@@ -58,7 +61,7 @@ void CustomPostProcessingPass::execute(RenderContext& context, RenderingData& re
       const auto index = static_cast<std::size_t>(active);
       {
         ProfilingScope scope(*cmd, mProfilingSamplers[index]);
-        mCustomPostProcessings[index]->Render(*cmd, renderingData, mTempRT0.identifier(), mTempRT1.identifier());
+        effectAt(index).Render(*cmd, renderingData, mTempRT0.identifier(), mTempRT1.identifier());
       }
       std::swap(mTempRT0, mTempRT1);
     }
@@ -66,6 +69,12 @@ void CustomPostProcessingPass::execute(RenderContext& context, RenderingData& re
 
   Blitter::blitCameraTexture(*cmd, mTempRT0.identifier(), mDesRT, 0, false);
   context.executeCommandBuffer(*cmd);
+}
+
+CustomPostProcessing& CustomPostProcessingPass::effectAt(std::size_t index) const {
+  CustomPostProcessing* effect = mCustomPostProcessings[index].get();
+  if (!effect) throw std::runtime_error("A custom post-processing effect was deleted while its pass ran");
+  return *effect;
 }
 
 void CustomPostProcessingPass::Dispose() {

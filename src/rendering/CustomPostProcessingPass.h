@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/render/CommandBuffer.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/RenderTargets.h"
@@ -17,7 +18,7 @@ namespace CustomProcessing {
 
 class CustomPostProcessingPass : public platform::render::RenderPass {
  public:
-  CustomPostProcessingPass(std::string profilerTag, std::vector<CustomPostProcessing*> customPostProcessings);
+  CustomPostProcessingPass(std::string profilerTag, std::vector<platform::Ref<CustomPostProcessing>> customPostProcessings);
 
   void onCameraSetup(platform::render::CommandBuffer& cmd, platform::render::RenderingData& renderingData) override;
   void onCameraCleanup(platform::render::CommandBuffer& cmd) override;
@@ -31,8 +32,11 @@ class CustomPostProcessingPass : public platform::render::RenderPass {
  private:
   std::string_view mTempRT0Name() const { return "_TemporaryRenderTexture0"; }
   std::string_view mTempRT1Name() const { return "_TemporaryRenderTexture1"; }
+  // The active effect at `index` (it was there when the pass was set up).
+  CustomPostProcessing& effectAt(std::size_t index) const;
 
-  std::vector<CustomPostProcessing*> mCustomPostProcessings;
+  // The volume system owns the effects; an effect it deletes reads as absent here.
+  std::vector<platform::Ref<CustomPostProcessing>> mCustomPostProcessings;
   std::vector<int> mActiveCustomPostProcessingIndex;
   std::string mProfilerTag;
   std::vector<platform::render::ProfilingSampler> mProfilingSamplers;

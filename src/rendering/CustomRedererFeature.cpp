@@ -12,13 +12,14 @@ using namespace platform::render;
 namespace {
 
 // The effects at `point`, ordered by OrderInInjectionPoint (ties keep the type list's order).
-std::vector<CustomPostProcessing*> effectsAt(const std::vector<CustomPostProcessing*>& all,
-                                             CustomPostProcessInjectionPoint point) {
-  std::vector<CustomPostProcessing*> effects;
-  for (CustomPostProcessing* effect : all) {
+using EffectList = std::vector<platform::Ref<CustomPostProcessing>>;
+
+EffectList effectsAt(const EffectList& all, CustomPostProcessInjectionPoint point) {
+  EffectList effects;
+  for (const auto& effect : all) {
     if (effect->InjectionPoint() == point) effects.push_back(effect);
   }
-  std::stable_sort(effects.begin(), effects.end(), [](CustomPostProcessing* a, CustomPostProcessing* b) {
+  std::stable_sort(effects.begin(), effects.end(), [](const auto& a, const auto& b) {
     return a->OrderInInjectionPoint() < b->OrderInInjectionPoint();
   });
   return effects;
@@ -30,9 +31,9 @@ void CustomRedererFeature::create() {
   VolumeManager& volumes = VolumeManager::instance();
   const VolumeStack& stack = volumes.defaultStack();
 
-  std::vector<CustomPostProcessing*> effects;
+  EffectList effects;
   for (const VolumeComponentType& type : volumes.baseComponentTypes()) {
-    if (auto* effect = dynamic_cast<CustomPostProcessing*>(stack.component(type.type))) effects.push_back(effect);
+    if (auto* effect = dynamic_cast<CustomPostProcessing*>(stack.component(type.type))) effects.emplace_back(effect);
   }
   mCustomPostProcessings = std::move(effects);
 
@@ -70,7 +71,9 @@ void CustomRedererFeature::addRenderPasses(Renderer& renderer, RenderingData& re
 void CustomRedererFeature::dispose(bool disposing) {
   RendererFeature::dispose(disposing);
   if (disposing && mCustomPostProcessings) {
-    for (CustomPostProcessing* effect : *mCustomPostProcessings) effect->Dispose(true);
+    for (const auto& effect : *mCustomPostProcessings) {
+      if (effect) effect->Dispose(true);
+    }
   }
   for (auto* pass : {mAfterOpaqueAndSkyPass.get(), mBeforePostProcessPass.get(), mAfterPostProcessPass.get()}) {
     if (pass) pass->Dispose();

@@ -28,7 +28,7 @@ class CustomRedererFeature : public platform::render::RendererFeature {
   std::unique_ptr<CustomPostProcessingPass> mAfterOpaqueAndSkyPass;
   std::unique_ptr<CustomPostProcessingPass> mBeforePostProcessPass;
   std::unique_ptr<CustomPostProcessingPass> mAfterPostProcessPass;
-  std::optional<std::vector<CustomPostProcessing*>> mCustomPostProcessings;
+  std::optional<std::vector<platform::Ref<CustomPostProcessing>>> mCustomPostProcessings;
 };
 
 }  // namespace CustomProcessing

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace platform::render {
 
@@ -78,10 +79,10 @@ struct Mat4 {
 
   friend Mat4 operator*(const Mat4& a, const Mat4& b) {
     Mat4 r;
-    for (int c = 0; c < 4; ++c) {
-      for (int row = 0; row < 4; ++row) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      for (std::size_t row = 0; row < 4; ++row) {
         float sum = 0;
-        for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
+        for (std::size_t k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[c * 4 + k];
         r.m[c * 4 + row] = sum;
       }
     }

@@ -76,7 +76,7 @@ std::shared_ptr<Mesh> Mesh::cube() {
     for (const auto& c : corners) {
       vertices.push_back({n * 0.5f + u * c[0] + v * c[1], n, c[0] + 0.5f, c[1] + 0.5f});
     }
-    for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(base + i));
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<std::uint16_t>(base + i));
   }
   return std::make_shared<Mesh>("Cube", std::move(vertices), std::move(indices));
 }

@@ -108,6 +108,10 @@ bool isLiveContext(std::uint64_t serial) { return g_current && serial != 0 && g_
 
 void RenderContext::executeCommandBuffer(const CommandBuffer& buffer) { resources().executor.execute(buffer); }
 
+void RenderContext::setGlobalTexture(int nameId, RenderTexture* texture) {
+  resources().temporaries.setGlobal(nameId, texture);
+}
+
 void RenderContext::setTrace(std::vector<std::string>* lines) { resources().executor.setTrace(lines); }
 
 RenderResources& RenderContext::resources() {

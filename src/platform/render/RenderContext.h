@@ -76,6 +76,9 @@ class RenderContext {
   // Runs the buffer's commands now, in order (CommandBuffer.h); throws RenderError at the first
   // that fails.
   void executeCommandBuffer(const CommandBuffer& buffer);
+  // Names `texture` under a shader property id for every command and material of the context
+  // (a texture other rendering code provides, found by named targets and samplers); null removes it.
+  void setGlobalTexture(int nameId, class RenderTexture* texture);
   // While `lines` is set, each executed command and each render texture made appends a line to
   // it (for tests and for finding out what a frame did).
   void setTrace(std::vector<std::string>* lines);

@@ -17,7 +17,7 @@ void RenderScene::cull(const Camera& camera, CullingResults& results) const {
     const Vec3 center = object->localToWorld.transformPoint(object->mesh->boundsCenter());
     const float radius = object->mesh->boundsRadius() * object->localToWorld.maxScale();
     const auto& m = viewProjection.m;
-    auto row = [&](int r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+    auto row = [&](std::size_t r) { return Vec4{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
     const Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
     const Vec4 planes[6] = {
         {w.x + x.x, w.y + x.y, w.z + x.z, w.w + x.w}, {w.x - x.x, w.y - x.y, w.z - x.z, w.w - x.w},
