@@ -42,7 +42,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
       ->capture_default_str();
 
   cli.add_flag("--yes", out.autoYes, "Press the first button of every dialog");
-  cli.add_option("--frames-dir", out.framesDir, "Write PNG frames of the screen here on every change");
+  auto* framesDir = cli.add_option("--frames-dir", out.framesDir, "Write PNG frames of the screen here on every change");
+  cli.add_flag("--render-sample", out.renderSample,
+               "Also draw the render sample through the render features into the frames folder (render-sample.png)")
+      ->needs(framesDir);
   cli.add_option("--audio-out", out.audioOut, "Write what the app plays to this WAV file instead of a sound device");
   cli.add_flag("--debug-overlay", out.debugOverlay,
                "Switch the debug overlay on; with --frames-dir, write PNG frames of it to DIR/overlay");

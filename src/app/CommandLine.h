@@ -12,6 +12,8 @@
 //                      device
 //   --debug-overlay    switch the debug overlay on; with --frames-dir, PNG frames of its window
 //                      and panel pages go to DIR/overlay
+//   --render-sample    also draw the render sample through the render features into the
+//                      frames folder (render-sample.png); needs --frames-dir
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ struct CommandLine {
   std::filesystem::path framesDir;  // empty: no frames written
   std::filesystem::path audioOut;   // empty: sound goes to the machine's output device
   bool debugOverlay = false;
+  bool renderSample = false;        // draw the render sample into framesDir
 
   // The read-only assets folder and the resource folders inside the package.
   std::filesystem::path assetsDir() const { return packageDir / "Assets"; }

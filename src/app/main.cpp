@@ -17,6 +17,7 @@
 #include "CommandLine.h"
 #include "OverlayDemo.h"
 #include "diagnostics/RegisterTypes.h"
+#include "RenderSampleOption.h"
 #include "framework/RegisterTypes.h"
 #include "hotfix/RegisterTypes.h"
 #include "launcher/base/RegisterTypes.h"
@@ -26,6 +27,7 @@
 #include "launcher/base/StartupOutcome.h"
 #include "launcher/startup/RegisterTypes.h"
 #include "patchway/RegisterTypes.h"
+#include "rendering/RegisterTypes.h"
 #include "sdk/RegisterTypes.h"
 #include "platform/core/AnimationController.h"
 #include "platform/core/Application.h"
@@ -79,6 +81,7 @@ void registerTypes() {
   Vexil::RegisterFrameworkTypes();
   RegisterDiagnosticsTypes();
   Patchway::Runtime::RegisterPatchwayTypes();
+  CustomProcessing::RegisterRenderingTypes();
   Game::RegisterLauncherBaseTypes();
   Game::RegisterHotfixTypes();
   Game::RegisterSdkTypes();
@@ -105,6 +108,11 @@ int run(const Vexil::App::CommandLine& options) {
 
   platform::FrameLoop loop;
   registerTypes();
+  if (options.renderSample) {
+    const auto png = options.framesDir / "render-sample.png";
+    if (auto error = Vexil::App::writeRenderSample(png)) return fail("the render sample could not be drawn: " + *error);
+    std::printf("vexil: the render sample is in %s\n", png.c_str());
+  }
   platform::TerminalOptions screen;
   screen.interactive = ::isatty(STDOUT_FILENO) == 1;
   // Keys come from a terminal or a pipe; a closed or empty input ends the reading by itself.

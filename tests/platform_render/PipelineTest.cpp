@@ -21,10 +21,10 @@
 namespace platform::render {
 namespace {
 
-using testsupport::hex;
-using testsupport::near;
-using testsupport::renderTestContext;
-using testsupport::rgba;
+using vexil::test::hex;
+using vexil::test::near;
+using vexil::test::renderTestContext;
+using vexil::test::rgba;
 
 std::string errorOf(const std::function<void()>& action) {
   try {

@@ -16,7 +16,7 @@
 namespace platform::render {
 namespace {
 
-using testsupport::renderTestContext;
+using vexil::test::renderTestContext;
 
 void clearTo(RenderTexture& target, float r, float g, float b, float a) {
   target.bindAsTarget();

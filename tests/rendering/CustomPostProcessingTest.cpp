@@ -14,9 +14,9 @@ namespace renderingtest {
 namespace {
 
 using CustomProcessing::CustomPostProcessInjectionPoint;
-using testsupport::hex;
-using testsupport::near;
-using testsupport::rgba;
+using vexil::test::hex;
+using vexil::test::near;
+using vexil::test::rgba;
 
 // An effect the test configures; each N is its own volume component type.
 struct TestEffectBase : CustomProcessing::CustomPostProcessing {

@@ -10,9 +10,9 @@
 namespace renderingtest {
 namespace {
 
-using testsupport::hex;
-using testsupport::near;
-using testsupport::rgba;
+using vexil::test::hex;
+using vexil::test::near;
+using vexil::test::rgba;
 
 constexpr const char* kMissing =
     "Missing Blit Material. DeadMaskBlit blit pass will not execute. Check for missing reference in the assigned "

@@ -11,9 +11,9 @@
 namespace renderingtest {
 namespace {
 
-using testsupport::hex;
-using testsupport::near;
-using testsupport::rgba;
+using vexil::test::hex;
+using vexil::test::near;
+using vexil::test::rgba;
 
 // Shows the mask itself, so the camera's pixels are the mask's.
 constexpr const char* kShowMask = R"(#shader Test/ShowMask

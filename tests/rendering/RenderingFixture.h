@@ -35,7 +35,7 @@ inline std::shared_ptr<Shader> effectShader(const std::string& name, const std::
 class RenderingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context = &testsupport::renderTestContext();
+    context = &vexil::test::renderTestContext();
     freshVolumeSystem();
     camera = std::make_unique<Camera>("Cam");
     camera->width = 32;

@@ -14,7 +14,7 @@
 
 #include "platform/render/RenderContext.h"
 
-namespace testsupport {
+namespace vexil::test {
 
 // Made on first use on the calling thread, kept until the process ends.
 inline platform::render::RenderContext& renderTestContext() {
@@ -42,4 +42,4 @@ inline std::string hex(std::uint32_t pixel) {
   return text;
 }
 
-}  // namespace testsupport
+}  // namespace vexil::test
