@@ -24,7 +24,11 @@ namespace {
 
 // "[HH:mm:ss] condition", the text of a row and of the stack panel's first label.
 std::string RowText(const ProfileInfoDebugger::LogInfo& line) {
-  return "[" + text::ClockText(line.logTime) + "] " + line.condition;
+  std::string row(1, '[');
+  row += text::ClockText(line.logTime);
+  row += "] ";
+  row += line.condition;
+  return row;
 }
 
 int LineCount(const std::string& textValue) {

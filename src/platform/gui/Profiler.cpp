@@ -29,7 +29,8 @@ MemoryReading processReading() {
     return reading;
   }
   std::ifstream file("/proc/self/status");
-  const std::string status = "\n" + std::string(std::istreambuf_iterator<char>(file), {});
+  std::string status(1, '\n');
+  status.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   reading.totalReserved = statusBytes(status, "VmRSS");
   reading.totalAllocated = statusBytes(status, "RssAnon");
   if (reading.totalAllocated > reading.totalReserved) reading.totalAllocated = reading.totalReserved;
