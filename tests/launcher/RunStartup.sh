@@ -2,10 +2,11 @@
 # Runs the launcher executable through a real start-up, as scripts/demo does: the sample release
 # published into a temporary download server, a devserver on 127.0.0.1 as the game's web server,
 # a copy of the sample package pointing at it, a fresh data folder. The keys given are piped to
-# the app's input. Checks the exit code and a line of the output.
-#   RunStartup.sh VEXIL PUBLISH DEVSERVER MODULES_DIR SOURCE_DIR KEYS EXPECT_RC EXPECT_REGEX
+# the app's input. Checks the exit code and a line of the output. REPLIES names the sample
+# reply set the devserver answers the version check with (default version-ok).
+#   RunStartup.sh VEXIL PUBLISH DEVSERVER MODULES_DIR SOURCE_DIR KEYS EXPECT_RC EXPECT_REGEX [REPLIES]
 set -euo pipefail
-vexil=$1 publish=$2 devserver=$3 modules=$4 source=$5 keys=$6 expect_rc=$7 expect=$8
+vexil=$1 publish=$2 devserver=$3 modules=$4 source=$5 keys=$6 expect_rc=$7 expect=$8 replies=${9:-version-ok}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vexil-startup-test.XXXXXX")
 server_pid=""
@@ -19,7 +20,7 @@ cp -r "$source/samples/package" "$work/package"
 "$publish" --content "$source/samples/release" --modules "$modules" \
   --server-root "$work/server" --package "$work/package/Assets" --sub release >/dev/null
 
-coproc DEVSERVER { exec "$devserver" --root "$work/server" --replies "$source/samples/replies/version-ok" \
+coproc DEVSERVER { exec "$devserver" --root "$work/server" --replies "$source/samples/replies/$replies" \
   --log "$work/requests.log"; }
 server_pid=$DEVSERVER_PID
 if ! read -r -t 30 line <&"${DEVSERVER[0]}" || [[ "$line" != "listening on "* ]]; then

@@ -100,7 +100,7 @@ class VersionCheck : public VersionCheckTest {
     const auto& live = Game::AppEntry::PkgConfig();
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->WebServer, webServer);
-    EXPECT_EQ(downloadAddress(live->PatchDownloadRoot, live->PatchDownloadSub), "http://127.0.0.1:8080/sample");
+    EXPECT_EQ(downloadAddress(live->PatchDownloadRoot, live->PatchDownloadSub), "http://127.0.0.1:8080/release");
   }
 };
 
@@ -281,7 +281,7 @@ TEST_F(VersionCheck, SwitchedOffCheckSendsNothingAndKeepsThePackageConfiguration
   EXPECT_FALSE(Preferences::hasKey(PackageInfo::kAppleAuditKey));
   EXPECT_FALSE(Preferences::hasKey(PackageInfo::kPackageInfoJsonKey));
   expectPackageConfigLive(server.baseUrl());
-  expectUpdateFlowStarted(oldAddress, "http://127.0.0.1:8080/sample");
+  expectUpdateFlowStarted(oldAddress, "http://127.0.0.1:8080/release");
 }
 
 // ---- Refused and failed checks -------------------------------------------------------------
