@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "network/ITcpBase.h"
 #include "network/TCPCALLBACK.h"
@@ -86,9 +87,9 @@ class ITcpClient {
   void sss(std::string_view v);
   void sss(const std::string& v);
   void sss(const std::optional<std::string>& v);
-  // No other pointer becomes a boolean field by accident.
+  // No other pointer becomes a boolean field by accident (a char buffer is a text).
   template <class T>
-  void sss(T*) = delete;
+  requires(!std::is_same_v<std::remove_cv_t<T>, char>) void sss(T*) = delete;
   // A text with a 16-bit length; throws std::length_error, writing nothing, for a text of
   // more than 32767 UTF-8 bytes.
   void sss_utf8(const char* v);

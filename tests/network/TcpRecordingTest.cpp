@@ -72,6 +72,13 @@ std::string argument(const std::string& line, std::size_t index) {
   return part;
 }
 
+// A pointer that is no text does not become a boolean field.
+template <class T>
+concept Writable = requires(ITcpClient& client, T value) {
+  client.sss(value);
+};
+static_assert(!Writable<int*> && !Writable<const std::uint8_t*> && Writable<const char*> && Writable<char*>);
+
 class TcpRecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -225,8 +232,10 @@ TEST_F(TcpRecordingTest, TextsAndArraysKeepTheirLengthRules) {
   const std::string text40k(40000, 'y');
   const std::vector<std::uint8_t> three{1, 2, 3};
 
+  char buffer[] = "ab";
   client.begin(1);
-  client.sss("héllo");                       // 5 characters, 6 bytes
+  client.sss("héllo");  // 5 characters, 6 bytes; a text, not a boolean
+  client.sss(buffer);
   client.sss(std::optional<std::string>{});  // absent
   client.sss("");                            // empty
   client.sss_utf8(max16);
@@ -242,6 +251,8 @@ TEST_F(TcpRecordingTest, TextsAndArraysKeepTheirLengthRules) {
       "beginClient(" + h + ",1)",
       "write_s32(" + h + ",6)",
       "writeData(" + h + "," + hex("héllo") + ",6)",
+      "write_s32(" + h + ",2)",
+      "writeData(" + h + ",6162,2)",
       "write_s32(" + h + ",0)",
       "write_s32(" + h + ",0)",
       "write_s16(" + h + ",32767)",

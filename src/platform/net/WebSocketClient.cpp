@@ -166,14 +166,16 @@ struct WebSocketClient::Impl : std::enable_shared_from_this<Impl> {
   // An open client reads until the connection ends; the messages themselves are dropped.
   void readNext() {
     ws.async_read(buffer, [self = shared_from_this()](const beast::error_code& error, std::size_t bytes) {
-      if (error) {
-        const auto now = self->state.load();
-        if (now == WebSocketState::CloseSent) return;  // the close in progress finishes the state
-        self->state.store(error == websocket::error::closed ? WebSocketState::Closed : WebSocketState::Aborted);
-        return;
+      if (!error) {
+        self->buffer.consume(bytes);
+        return self->readNext();
       }
-      self->buffer.consume(bytes);
-      self->readNext();
+      // A close of ours finishes the state itself (the read ends with it); otherwise the read's
+      // end is the connection's.
+      const auto ended = error == websocket::error::closed ? WebSocketState::Closed : WebSocketState::Aborted;
+      for (auto now : {WebSocketState::Open, WebSocketState::CloseReceived}) {
+        if (self->state.compare_exchange_strong(now, ended)) return;
+      }
     });
   }
 
