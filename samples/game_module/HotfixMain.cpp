@@ -7,7 +7,10 @@
 // load event through the event component and reads it back, logging each result.
 // In a Kalvo channel build it logs in through the launcher's Kalvo bridge and logs the outcome.
 // With QuitAfterSeconds above 0 the sample ends the app that long after it ran, so an
-// unattended demo run ends by itself.
+// unattended demo run ends by itself. With a GameServer address ("host:port") it also opens
+// a TCP client to that game server through the launcher's ITcpClient, sends a greeting once
+// the server accepts it, and logs what comes back.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 #include "framework/EventComponent.h"
 #include "hotfix/AdvancedDynamicInvoker.h"
 #include "hotfix/LoadEventArgs.h"
+#include "network/ConfigXML.h"
+#include "network/ITcpClient.h"
 #include "patchway/BundleManager.h"
 #include "patchway/PatchwayX.h"
 #include "platform/core/Application.h"
@@ -54,6 +59,7 @@ class HotfixMain : public platform::Behaviour {
   std::string AssetPath;     // a text asset in a bundle of the release
   std::string TemplatePath;  // an object template in a bundle of the release
   float QuitAfterSeconds = 0;  // 0: run until the app is ended from outside
+  std::string GameServer;      // "host:port" of a game server to greet over TCP; empty: none
 
  protected:
   void start() override {
@@ -76,10 +82,51 @@ class HotfixMain : public platform::Behaviour {
       CDebug::LogError("[Game] 实例化失败 " + TemplatePath);
     }
     if (KalvoSDK_NativeAPI::self) m_login = LoginThroughKalvo();
+    if (!GameServer.empty()) StartTcpClient();
     if (QuitAfterSeconds > 0) startRoutine(QuitLater());
   }
 
+  void update() override {
+    if (m_tcp) m_tcp->ParseCommand();  // the client's handlers run here, on the frame thread
+  }
+
  private:
+  static constexpr std::uint16_t kGreeting = 1;
+
+  void StartTcpClient() {
+    const auto colon = GameServer.rfind(':');
+    if (colon == std::string::npos) {
+      CDebug::LogError("[Game] GameServer 应为 host:port : " + GameServer);
+      return;
+    }
+    const std::string host = GameServer.substr(0, colon);
+    const int port = std::stoi(GameServer.substr(colon + 1));
+    Game::ConfigXML::xml = std::make_shared<Game::ConfigXML>(std::uint8_t{1}, std::vector<std::uint8_t>{0x5A, 0xA5}, 1,
+                                                             0, 0, 0, 0, std::string("vexil-demo"));
+    m_tcp = std::make_unique<Game::ITcpClient>();
+    m_tcp->onSecurityConnectEvent = [this](Game::ITcpClient& tcp, std::int32_t, std::int32_t, std::int32_t) {
+      CDebug::Log("[Game] 已连接游戏服务器 " + GameServer);
+      tcp.begin(kGreeting);
+      tcp.sss("你好，服务器");
+      tcp.sss(std::int32_t{42});
+      tcp.end();
+    };
+    m_tcp->onCommand = [](Game::ITcpClient& tcp, std::int32_t, std::int32_t, std::int32_t cmd) {
+      std::string text;
+      std::int32_t number = 0;
+      tcp.read(text);
+      tcp.read(number);
+      CDebug::Log("[Game] 收到服务器消息 " + std::to_string(cmd) + ": " + text + " / " + std::to_string(number));
+    };
+    m_tcp->onDisConnectEvent = [](Game::ITcpClient&, std::int32_t, std::int32_t, std::int32_t reason) {
+      CDebug::Log("[Game] 与游戏服务器断开 " + std::to_string(reason));
+    };
+    m_tcp->onExceptEvent = [](Game::ITcpClient&, std::int32_t, std::int32_t, std::int32_t code) {
+      CDebug::LogWarning("[Game] 网络异常 " + std::to_string(code));
+    };
+    m_tcp->RunClient(host, port);
+  }
+
   void UseRuntimeSupport(platform::SceneObject* instance) {
     using Game::AdvancedDynamicInvoker;
     using platform::Value;
@@ -137,6 +184,7 @@ class HotfixMain : public platform::Behaviour {
   }
 
   platform::Task<> m_login;
+  std::unique_ptr<Game::ITcpClient> m_tcp;
 };
 
 }  // namespace
@@ -145,7 +193,8 @@ VEXIL_MODULE_REGISTER(types) {
   auto info = platform::TypeInfo::of<HotfixMain>(HotfixMain::kTypeName, {"platform.Behaviour"});
   info.field("AssetPath", &HotfixMain::AssetPath)
       .field("TemplatePath", &HotfixMain::TemplatePath)
-      .field("QuitAfterSeconds", &HotfixMain::QuitAfterSeconds);
+      .field("QuitAfterSeconds", &HotfixMain::QuitAfterSeconds)
+      .field("GameServer", &HotfixMain::GameServer);
   types.add(std::move(info));
 
   auto greeter = platform::TypeInfo::abstractOf<Greeter>(Greeter::kTypeName);
