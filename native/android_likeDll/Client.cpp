@@ -168,8 +168,8 @@ void Client::disconnect(std::int32_t err) {
   wake();
 }
 
-void Client::setCallback(CallbackSlot slot, TcpClientCallback call) {
-  m_callbacks[static_cast<int>(slot)].store(call);
+void Client::setCallback(CallbackSlot slot, TcpClientCallback callback) {
+  m_callbacks[static_cast<int>(slot)].store(callback);
 }
 
 void Client::wake() {

@@ -67,7 +67,7 @@ class Client {
   void disconnect(std::int32_t err);
   std::int32_t state() const { return m_state.load(std::memory_order_acquire); }
 
-  void setCallback(CallbackSlot slot, TcpClientCallback call);
+  void setCallback(CallbackSlot slot, TcpClientCallback callback);
   // Hands out what arrived since the last call, on the calling thread.
   void parse();
 
