@@ -38,7 +38,7 @@ class VolumeComponent : public platform::Object {
  protected:
   // Called by subclass constructors with their parameters in declaration order.
   void registerParameters(std::initializer_list<VolumeParameter*> parameters) {
-    m_parameters.insert(m_parameters.end(), parameters);
+    for (VolumeParameter* parameter : parameters) m_parameters.push_back(parameter);
   }
 
  private:
