@@ -91,6 +91,7 @@ void Client::close() {
   {
     std::lock_guard lock(m_inMutex);
     m_inbox.clear();
+    m_inboxFilled.store(false);
     m_paused = false;
   }
   m_reader = {};
@@ -182,6 +183,7 @@ void Client::wake() {
 void Client::push(Event event) {
   std::lock_guard lock(m_inMutex);
   m_inbox.push_back(std::move(event));
+  m_inboxFilled.store(true, std::memory_order_release);
 }
 
 void Client::pushControl(EventKind kind, std::int32_t cmd) {
@@ -196,11 +198,13 @@ std::int32_t Client::queueCount() {
 void Client::parse() {
   if (m_delivering) return;  // a callback's own parseCommand: the outer call goes on
   m_loopCount.fetch_add(1, std::memory_order_relaxed);
+  if (!m_inboxFilled.load(std::memory_order_acquire)) return;
   std::vector<Event> batch;
   bool resume = false;
   {
     std::lock_guard lock(m_inMutex);
     batch.swap(m_inbox);
+    m_inboxFilled.store(false, std::memory_order_relaxed);
     resume = std::exchange(m_paused, false);
   }
   if (resume) wake();
@@ -656,6 +660,7 @@ void Client::processReceived() {
                     std::vector<std::uint8_t>(frame.body, frame.body + frame.header.length)};
         std::lock_guard lock(m_inMutex);
         m_inbox.push_back(std::move(event));
+        m_inboxFilled.store(true, std::memory_order_release);
         if (m_inbox.size() >= m_packageCount) m_paused = true;
         break;
       }

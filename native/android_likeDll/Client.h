@@ -191,6 +191,9 @@ class Client {
   std::mutex m_inMutex;
   std::vector<Event> m_inbox;
   bool m_paused = false;  // the network thread stopped reading: the inbox is full
+  // Whether the inbox may hold something, read without the lock: a caller that polls
+  // parseCommand in a tight loop does not contend with the network thread for nothing.
+  std::atomic<bool> m_inboxFilled{false};
 
   // Caller inside parse.
   Reader m_reader;

@@ -12,14 +12,15 @@ namespace android_like {
 inline void putU8(std::vector<std::uint8_t>& out, std::uint8_t v) { out.push_back(v); }
 
 inline void putU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-  out.insert(out.end(), bytes, bytes + 2);
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
 }
 
 inline void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-                                 static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-  out.insert(out.end(), bytes, bytes + 4);
+  out.push_back(static_cast<std::uint8_t>(v >> 24));
+  out.push_back(static_cast<std::uint8_t>(v >> 16));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
 }
 
 inline void putU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
