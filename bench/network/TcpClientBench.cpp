@@ -2,7 +2,9 @@
 // network thread, the handlers run by ParseCommand) beside a plain blocking socket loop that
 // sends the same frames with one send() each and reads each echo with blocking reads of its
 // header and its body. Both talk to the test game server on 127.0.0.1, which echoes every
-// message. The ITcpClient side spins on ParseCommand, as a frame loop without a frame cap would.
+// message. The ITcpClient side polls ParseCommand and yields the processor between polls (a
+// caller that spins without yielding takes the processor from the library's network thread
+// on a busy machine: measured here at 0.10-0.15x the plain loop).
 //
 //   BM_*_Throughput     20,000 echoed messages per iteration, 64 in flight
 //   BM_*_EchoLatency    20,000 single round trips; counters median_us and p99_us
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameServer.h"
@@ -98,7 +101,10 @@ class BridgeClient {
   }
 
   void waitFor(long received) {
-    while (m_received < received) m_client.ParseCommand();
+    while (m_received < received) {
+      m_client.ParseCommand();
+      if (m_received < received) std::this_thread::yield();
+    }
   }
 
   long received() const { return m_received; }
