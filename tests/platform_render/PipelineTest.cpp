@@ -13,6 +13,7 @@
 #include "platform/render/RenderError.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/RenderScene.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderProperty.h"
 #include "support/LogRecorder.h"
@@ -311,7 +312,7 @@ TEST(CommandBuffer, BlitsThroughAMaterialPassAndResolvesMultisampledSources) {
   EXPECT_EQ(errorOf([&] { context.executeCommandBuffer(*cmd); }), "Material \"fill\" has no pass 3 (it has 1)");
 }
 
-TEST(Renderer, DrawsLitObjectsOverTheSkyIntoAMultisampledTarget) {
+TEST(Renderer, DrawsLitObjectsOverTheSkyIntoAMultisampledTargetWithTheScenesAmbientLight) {
   RenderContext& context = renderTestContext();
   auto red = Material::ofShader("Vexil/Forward", "red");
   red->setColor("_Color", {1, 0, 0, 1});
@@ -339,6 +340,16 @@ TEST(Renderer, DrawsLitObjectsOverTheSkyIntoAMultisampledTarget) {
   const GlObjectCounts before = context.createdObjects();
   ASSERT_TRUE(renderer.render(camera, scene).ok());
   EXPECT_EQ(context.createdObjects(), before);
+
+  // Lit from above, the front face has the scenes' ambient light alone.
+  RenderSettings& settings = RenderSettings::current();
+  const auto ambient = settings.ambientLight;
+  settings.ambientLight = {0.5f, 0.5f, 0.5f, 1};
+  scene.lightDirection = {0, 1, 0};
+  ASSERT_TRUE(renderer.render(camera, scene).ok());
+  settings.ambientLight = ambient;
+  const std::uint32_t front = camera.colorTexture()->readPixels().pixel(32, 24);
+  EXPECT_TRUE(near(front, rgba(128, 0, 0))) << hex(front);
 }
 
 }  // namespace

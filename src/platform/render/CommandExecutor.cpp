@@ -168,6 +168,10 @@ void CommandExecutor::usePass(const ShaderPass& pass, const Material* material, 
     const Color& c = m_camera.lightColor;
     glUniform4f(pass.lightColorLocation(), c.r, c.g, c.b, c.a);
   }
+  if (pass.ambientColorLocation() >= 0) {
+    const Color& c = m_camera.ambientColor;
+    glUniform4f(pass.ambientColorLocation(), c.r, c.g, c.b, c.a);
+  }
 
   for (const PropertyUniform& u : pass.properties()) {
     const PropertyValue* value = block ? block->find(u.propertyId) : nullptr;

@@ -26,6 +26,7 @@ struct CameraConstants {
   Vec3 position;
   Vec3 lightDirection{0, 1, 0};  // towards the light, world space
   Color lightColor{1, 1, 1, 1};
+  Color ambientColor{0.2f, 0.2f, 0.2f, 1};  // the scenes' ambient light (RenderSettings)
 };
 
 // Time spent in one profiling scope name (command submission on the CPU).

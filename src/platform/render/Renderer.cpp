@@ -7,6 +7,7 @@
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderError.h"
 #include "platform/render/RenderResources.h"
+#include "platform/render/RenderSettings.h"
 
 namespace platform::render {
 namespace {
@@ -87,8 +88,9 @@ void Renderer::renderCamera(Camera& camera, RenderTexture& target, const RenderS
   m_cameraColor = TargetIdentifier(&target);
 
   CommandExecutor& executor = m_context.resources().executor;
+  const auto& ambient = RenderSettings::current().ambientLight;
   executor.setCamera({&target, cameraData.projection * cameraData.view, camera.position, scene.lightDirection,
-                      scene.lightColor});
+                      scene.lightColor, Color{ambient[0], ambient[1], ambient[2], ambient[3]}});
   if (executor.tracing()) executor.trace("Camera " + camera.name());
 
   m_passes.clear();

@@ -23,7 +23,8 @@ constexpr std::string_view kPrelude =
     "uniform mat4 vx_ObjectToWorld;\n"
     "uniform mat4 vx_MatrixVP;\n"
     "uniform vec3 vx_LightDirection;\n"
-    "uniform vec4 vx_LightColor;\n";
+    "uniform vec4 vx_LightColor;\n"
+    "uniform vec4 vx_AmbientColor;\n";
 
 constexpr std::string_view kFullScreenVertex =
     "out vec2 v_uv;\n"
@@ -333,6 +334,7 @@ std::shared_ptr<Shader> Shader::build(std::string_view text, const std::string& 
     pass.m_viewProjection = glGetUniformLocation(program, "vx_MatrixVP");
     pass.m_lightDirection = glGetUniformLocation(program, "vx_LightDirection");
     pass.m_lightColor = glGetUniformLocation(program, "vx_LightColor");
+    pass.m_ambientColor = glGetUniformLocation(program, "vx_AmbientColor");
     readUniforms(program, pass.m_properties);
     shader->m_passes.push_back(std::move(pass));
   }

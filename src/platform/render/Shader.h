@@ -10,7 +10,8 @@
 //   #fragment                      GLSL of the fragment stage
 //
 // Each stage gets a prelude (version, precision, the pipeline's uniforms vx_ObjectToWorld,
-// vx_MatrixVP, vx_LightDirection, vx_LightColor) unless it has a #version line of its own.
+// vx_MatrixVP, vx_LightDirection, vx_LightColor, vx_AmbientColor) unless it has a #version
+// line of its own.
 // Mesh inputs: location 0 position (vec3), 1 normal (vec3), 2 uv (vec2). Every other uniform
 // is a material property of its own name ("_Intensity", "_OutlineMask"); the input texture of
 // a blit is "_SourceTexture". The full-screen vertex stage passes `v_uv` (0..1).
@@ -67,6 +68,7 @@ class ShaderPass {
   GLint viewProjectionLocation() const { return m_viewProjection; }
   GLint lightDirectionLocation() const { return m_lightDirection; }
   GLint lightColorLocation() const { return m_lightColor; }
+  GLint ambientColorLocation() const { return m_ambientColor; }
 
  private:
   friend class Shader;
@@ -79,6 +81,7 @@ class ShaderPass {
   GLint m_viewProjection = -1;
   GLint m_lightDirection = -1;
   GLint m_lightColor = -1;
+  GLint m_ambientColor = -1;
 };
 
 class Shader {

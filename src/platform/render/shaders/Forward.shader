@@ -1,4 +1,4 @@
-// Lit opaque objects: _Color lit by the scene's one directional light, with some ambient.
+// Lit opaque objects: _Color lit by the scene's one directional light and the ambient light.
 #shader Vexil/Forward
 #pass Forward
 #tag Forward
@@ -16,6 +16,6 @@ uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
   float diffuse = max(dot(normalize(v_normal), vx_LightDirection), 0.0);
-  vec3 lit = _Color.rgb * (0.3 + 0.7 * diffuse * vx_LightColor.rgb);
+  vec3 lit = _Color.rgb * min(vx_AmbientColor.rgb + diffuse * vx_LightColor.rgb, vec3(1.0));
   fragColor = vec4(lit, _Color.a);
 }

@@ -19,5 +19,5 @@ uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
   float diffuse = max(dot(normalize(v_normal), vx_LightDirection), 0.0);
-  fragColor = vec4(_Color.rgb * (0.3 + 0.7 * diffuse * vx_LightColor.rgb), _Color.a);
+  fragColor = vec4(_Color.rgb * min(vx_AmbientColor.rgb + diffuse * vx_LightColor.rgb, vec3(1.0)), _Color.a);
 }
