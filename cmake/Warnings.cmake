@@ -5,9 +5,12 @@ set(VEXIL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-convers
 if(VEXIL_WERROR)
   list(APPEND VEXIL_WARNINGS -Werror)
 endif()
-# g++ 12 reports -Wrestrict falsely inside libstdc++'s string copies when optimising
-# ("literal" + std::to_string(n) and the like); the check stays on in Debug trees, where it
-# sees the same code without the optimiser's false paths.
+# g++ 12's optimiser reports overlaps and overflows inside libstdc++'s own copies that no path
+# reaches ("literal" + std::to_string(n), a byte vector's insert at its end, a range insert into
+# an empty list): -Wrestrict, -Wstringop-overflow and -Warray-bounds are off in optimised trees
+# for that compiler only. The sanitizer tree (Debug) keeps them and checks every copy at run time.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND VEXIL_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  list(APPEND VEXIL_WARNINGS
+       $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict> $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>
+       $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>)
 endif()
