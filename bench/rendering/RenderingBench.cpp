@@ -1,12 +1,14 @@
 // One frame of the render sample through the three render features, against what those
 // features must draw measured alone on the same context: the scene without features, and each
 // feature's full-screen passes recorded straight into command buffers. The ratio of the frame
-// to the sum shows what the features and the pipeline add (target: 1.2 at most). Every
-// benchmark finishes the GPU's work each iteration, and the frame checks that no GL object is
-// made after its first frame.
+// to the sum shows what the features and the pipeline add (target: 1.2 at most). Each measure
+// finishes the GPU's work, and the run checks that no GL object is made after the first frame.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "SampleScene.h"
@@ -31,103 +33,118 @@ RenderContext& context() {
   return made;
 }
 
-void BM_FrameThroughFeatures(benchmark::State& state) {
-  RenderContext& gl = context();
-  Vexil::Samples::SampleScene sample(gl, width(), height());
-  if (!sample.render().ok()) state.SkipWithError("the frame failed");
-  glFinish();
-  const GlObjectCounts afterFirst = gl.createdObjects();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(sample.render().failedPasses);
-    glFinish();
+// The baselines: what the three features must draw, recorded straight into command buffers on
+// targets made before timing, with the sample's own materials.
+struct Baselines {
+  explicit Baselines(Vexil::Samples::SampleScene& sample)
+      : camera({width(), height(), ColorFormat::RGBA8, 4, 24}, "camera"),
+        single({width(), height(), ColorFormat::RGBA8, 1, 0}, "single"),
+        multisampled({width(), height(), ColorFormat::RGBA8, 4, 0}, "multisampled"),
+        colorEffect("color effect"),
+        outline("outline"),
+        maskBlit("mask blit") {
+    sample.scene().cull(sample.camera(), culling);
+    const Camera& view = sample.camera();
+    cameraConstants = {&camera, view.projection() * view.view(), view.position, sample.scene().lightDirection,
+                       sample.scene().lightColor};
+
+    // The colour effect: the camera's colour through its material into a single-sample
+    // temporary, and copied back.
+    colorEffect.blit(&camera, &single, &sample.screenColorMaterial(), 0);
+    colorEffect.blit(&single, &camera);
+
+    // The outline: the mask cleared, the outlined objects drawn into it, one composite triangle.
+    RendererList list;
+    list.cullingResults = &culling;
+    for (ShaderTagId tag : {ShaderTags::unlit(), ShaderTags::forward(), ShaderTags::forwardOnly()}) {
+      list.drawing.addTag(tag);
+    }
+    list.filtering.renderQueueRange = RenderQueueRange::opaque();
+    list.filtering.renderingLayerMask = 8;
+    maskBlock.setTexture("_OutlineMask", &single);
+    outline.setRenderTarget(&single);
+    outline.clearRenderTarget(true, true, Color{0, 0, 0, 0});
+    outline.drawRendererList(list);
+    outline.setRenderTarget(&camera);
+    outline.drawProcedural(Mat4::identity(), &sample.outlineMaterial(), 0, Topology::Triangles, 3, 1, &maskBlock);
+
+    // The main-camera mask: through its material into a temporary of the camera's sample
+    // count, and copied back.
+    maskBlit.blit(&camera, &multisampled, &sample.maskMaterial(), 0);
+    maskBlit.blit(&multisampled, &camera);
   }
+
+  void run(RenderContext& gl, const CommandBuffer& cmd) {
+    CommandExecutor& executor = gl.resources().executor;
+    executor.setCamera(cameraConstants);
+    gl.executeCommandBuffer(cmd);
+    executor.clearCamera();
+  }
+
+  RenderTexture camera;
+  RenderTexture single;
+  RenderTexture multisampled;
+  CullingResults culling;
+  CameraConstants cameraConstants;
+  MaterialPropertyBlock maskBlock;
+  CommandBuffer colorEffect;
+  CommandBuffer outline;
+  CommandBuffer maskBlit;
+};
+
+double timed(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  glFinish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times, one after the other on the same context, the frame through the three
+// features, the scene alone and each feature's passes alone, each finished on the GPU before
+// the next starts; interleaving keeps a busy machine's drift out of the ratio. The iteration's
+// time is the frame's.
+void BM_FrameAgainstItsPasses(benchmark::State& state) {
+  RenderContext& gl = context();
+  Vexil::Samples::SampleScene withFeatures(gl, width(), height());  // made first: the main camera
+  Vexil::Samples::SampleScene alone(gl, width(), height(), false);
+  Baselines baselines(withFeatures);
+
+  auto frame = [&] {
+    if (!withFeatures.render().ok()) state.SkipWithError("the frame failed");
+  };
+  auto parts = std::array<std::function<void()>, 4>{
+      [&] { alone.render(); },
+      [&] { baselines.run(gl, baselines.colorEffect); },
+      [&] { baselines.run(gl, baselines.outline); },
+      [&] { baselines.run(gl, baselines.maskBlit); },
+  };
+  timed(frame);
+  for (auto& part : parts) timed(part);
+  const GlObjectCounts afterFirst = gl.createdObjects();
+
+  double frameMs = 0;
+  std::array<double, 4> partMs{};
+  for (auto _ : state) {
+    const double ms = timed(frame);
+    frameMs += ms;
+    for (std::size_t i = 0; i < parts.size(); ++i) partMs[i] += timed(parts[i]);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  const double sum = (partMs[0] + partMs[1] + partMs[2] + partMs[3]) / n;
+  state.counters["frame_ms"] = frameMs / n;
+  state.counters["scene_alone_ms"] = partMs[0] / n;
+  state.counters["color_effect_ms"] = partMs[1] / n;
+  state.counters["outline_ms"] = partMs[2] / n;
+  state.counters["mask_blit_ms"] = partMs[3] / n;
+  state.counters["sum_ms"] = sum;
+  state.counters["ratio"] = sum > 0 ? frameMs / n / sum : 0;
   const auto made = static_cast<double>(gl.createdObjects().total() - afterFirst.total());
   state.counters["gl_objects_after_first_frame"] = made;
   if (made > 0) state.SkipWithError("GL objects were made after the first frame");
 }
 
-void BM_Baseline_SceneAlone(benchmark::State& state) {
-  Vexil::Samples::SampleScene sample(context(), width(), height(), false);
-  sample.render();
-  glFinish();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(sample.render().failedPasses);
-    glFinish();
-  }
-}
-
-// The camera's colour target (4 samples, with depth) and the targets the features' passes use,
-// made before timing.
-struct Targets {
-  RenderTexture camera{{width(), height(), ColorFormat::RGBA8, 4, 24}, "camera"};
-  RenderTexture single{{width(), height(), ColorFormat::RGBA8, 1, 0}, "single"};
-  RenderTexture multisampled{{width(), height(), ColorFormat::RGBA8, 4, 0}, "multisampled"};
-};
-
-void timeBuffer(benchmark::State& state, const CommandBuffer& cmd) {
-  RenderContext& gl = context();
-  gl.executeCommandBuffer(cmd);
-  glFinish();
-  for (auto _ : state) {
-    gl.executeCommandBuffer(cmd);
-    glFinish();
-  }
-}
-
-// The colour effect: the camera's colour through its material into a single-sample
-// temporary, and copied back.
-void BM_Baseline_ColorEffectPasses(benchmark::State& state) {
-  Vexil::Samples::SampleScene sample(context(), 16, 16);
-  Targets t;
-  sample.screenColorMaterial().setFloat("_Intensity", 0.6f);
-  CommandBuffer cmd("color effect");
-  cmd.blit(&t.camera, &t.single, &sample.screenColorMaterial(), 0);
-  cmd.blit(&t.single, &t.camera);
-  timeBuffer(state, cmd);
-}
-
-// The outline: the mask cleared, the outlined objects drawn into it, one composite triangle.
-void BM_Baseline_OutlinePasses(benchmark::State& state) {
-  Vexil::Samples::SampleScene sample(context(), width(), height());
-  Targets t;
-  CullingResults culling;
-  sample.scene().cull(sample.camera(), culling);
-  const Camera& camera = sample.camera();
-  context().resources().executor.setCamera({&t.camera, camera.projection() * camera.view(), camera.position,
-                                            sample.scene().lightDirection, sample.scene().lightColor});
-  RendererList list;
-  list.cullingResults = &culling;
-  for (ShaderTagId tag : {ShaderTags::unlit(), ShaderTags::forward(), ShaderTags::forwardOnly()}) list.drawing.addTag(tag);
-  list.filtering.renderQueueRange = RenderQueueRange::opaque();
-  list.filtering.renderingLayerMask = 8;
-  MaterialPropertyBlock block;
-  block.setTexture("_OutlineMask", &t.single);
-  CommandBuffer cmd("outline");
-  cmd.setRenderTarget(&t.single);
-  cmd.clearRenderTarget(true, true, Color{0, 0, 0, 0});
-  cmd.drawRendererList(list);
-  cmd.setRenderTarget(&t.camera);
-  cmd.drawProcedural(Mat4::identity(), &sample.outlineMaterial(), 0, Topology::Triangles, 3, 1, &block);
-  timeBuffer(state, cmd);
-  context().resources().executor.clearCamera();
-}
-
-// The main-camera mask: the camera's colour through its material into a temporary of the
-// camera's sample count, and copied back.
-void BM_Baseline_MaskBlitPasses(benchmark::State& state) {
-  Vexil::Samples::SampleScene sample(context(), 16, 16);
-  Targets t;
-  CommandBuffer cmd("mask blit");
-  cmd.blit(&t.camera, &t.multisampled, &sample.maskMaterial(), 0);
-  cmd.blit(&t.multisampled, &t.camera);
-  timeBuffer(state, cmd);
-}
-
-BENCHMARK(BM_FrameThroughFeatures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Baseline_SceneAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Baseline_ColorEffectPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Baseline_OutlinePasses)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Baseline_MaskBlitPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameAgainstItsPasses)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 
@@ -135,21 +152,18 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   vexil_bench::RatioReporter reporter([](const vexil_bench::RatioReporter& r) {
     std::printf("%d x %d on %s\n", width(), height(), context().rendererName().c_str());
-    const auto frame = r.time("BM_FrameThroughFeatures");
-    double sum = 0;
-    bool complete = frame.has_value();
-    for (const char* part : {"BM_Baseline_SceneAlone", "BM_Baseline_ColorEffectPasses", "BM_Baseline_OutlinePasses",
-                             "BM_Baseline_MaskBlitPasses"}) {
-      const auto t = r.time(part);
-      complete = complete && t.has_value();
-      sum += t.value_or(0);
+    const char* run = "BM_FrameAgainstItsPasses";
+    const auto frame = r.counter(run, "frame_ms");
+    const auto sum = r.counter(run, "sum_ms");
+    const auto ratio = r.counter(run, "ratio");
+    if (frame && sum && ratio) {
+      std::printf("Frame through the three features / (scene alone + each feature's passes alone): %.3f ms vs "
+                  "%.3f ms (scene %.3f, colour effect %.3f, outline %.3f, mask blit %.3f), ratio %.3f (target 1.2 "
+                  "at most)\n",
+                  *frame, *sum, r.counter(run, "scene_alone_ms").value_or(0), r.counter(run, "color_effect_ms").value_or(0),
+                  r.counter(run, "outline_ms").value_or(0), r.counter(run, "mask_blit_ms").value_or(0), *ratio);
     }
-    if (complete && sum > 0) {
-      std::printf("Frame through the three features / (scene alone + their passes alone): %.3f ms vs %.3f ms, "
-                  "ratio %.3f (target 1.2 at most)\n",
-                  *frame, sum, *frame / sum);
-    }
-    if (const auto made = r.counter("BM_FrameThroughFeatures", "gl_objects_after_first_frame")) {
+    if (const auto made = r.counter(run, "gl_objects_after_first_frame")) {
       std::printf("GL objects made after the first frame: %.0f\n", *made);
     }
   });
