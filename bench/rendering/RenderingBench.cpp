@@ -25,6 +25,14 @@ namespace {
 
 using namespace platform::render;
 
+// Set when a frame failed or made GL objects after the first: the run ends with exit code 1.
+bool g_failed = false;
+
+void fail(benchmark::State& state, const char* why) {
+  g_failed = true;
+  state.SkipWithError(why);
+}
+
 int width() { return vexil_bench::sized(1280, 64); }
 int height() { return vexil_bench::sized(720, 36); }
 
@@ -110,7 +118,7 @@ void BM_FrameAgainstItsPasses(benchmark::State& state) {
   Baselines baselines(withFeatures);
 
   auto frame = [&] {
-    if (!withFeatures.render().ok()) state.SkipWithError("the frame failed");
+    if (!withFeatures.render().ok()) fail(state, "the frame failed");
   };
   auto parts = std::array<std::function<void()>, 4>{
       [&] { alone.render(); },
@@ -141,7 +149,7 @@ void BM_FrameAgainstItsPasses(benchmark::State& state) {
   state.counters["ratio"] = sum > 0 ? frameMs / n / sum : 0;
   const auto made = static_cast<double>(gl.createdObjects().total() - afterFirst.total());
   state.counters["gl_objects_after_first_frame"] = made;
-  if (made > 0) state.SkipWithError("GL objects were made after the first frame");
+  if (made > 0) fail(state, "GL objects were made after the first frame");
 }
 
 BENCHMARK(BM_FrameAgainstItsPasses)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -169,5 +177,5 @@ int main(int argc, char** argv) {
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return g_failed ? 1 : 0;
 }
