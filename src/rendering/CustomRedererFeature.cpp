@@ -37,13 +37,13 @@ void CustomRedererFeature::create() {
   }
   mCustomPostProcessings = std::move(effects);
 
-  struct PassSpec {
+  struct PassPlan {
     std::unique_ptr<CustomPostProcessingPass>* field;
     CustomPostProcessInjectionPoint point;
     const char* profilerTag;
     PassEvent event;
   };
-  const PassSpec passes[] = {
+  const PassPlan passes[] = {
       {&mAfterOpaqueAndSkyPass, CustomPostProcessInjectionPoint::AfterOpaqueAndSky, "Custom PostProcess after Skybox",
        PassEvent::AfterSky},
       {&mBeforePostProcessPass, CustomPostProcessInjectionPoint::BeforePostProcess,
@@ -51,10 +51,10 @@ void CustomRedererFeature::create() {
       {&mAfterPostProcessPass, CustomPostProcessInjectionPoint::AfterPostProcess,
        "Custom PostProcess after PostProcessing", PassEvent::AfterPostProcessing},
   };
-  for (const PassSpec& spec : passes) {
-    *spec.field =
-        std::make_unique<CustomPostProcessingPass>(spec.profilerTag, effectsAt(*mCustomPostProcessings, spec.point));
-    (*spec.field)->renderPassEvent = spec.event;
+  for (const PassPlan& plan : passes) {
+    *plan.field =
+        std::make_unique<CustomPostProcessingPass>(plan.profilerTag, effectsAt(*mCustomPostProcessings, plan.point));
+    (*plan.field)->renderPassEvent = plan.event;
   }
 }
 
