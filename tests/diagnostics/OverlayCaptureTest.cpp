@@ -140,12 +140,15 @@ TEST_F(DebuggerTest, FrameRateCountsFramesPerNominalWindow) {
   EXPECT_FLOAT_EQ(Access::FPS(o), 45.0f);
 }
 
-TEST_F(DebuggerTest, TheEngineLogIsForcedOnOnlyWhileTheOverlayIsOn) {
+TEST_F(DebuggerTest, OffItDrawsNothingAndLeavesTheEngineLogAlone) {
   ProfileInfoDebugger& o = overlay();
+  frames(2);
+  EXPECT_FALSE(platform::GuiSystem::lastFrame().empty());
   o.IsDebugger = false;
   platform::Log::setEnabled(false);
-  frame();
+  frames(2);
   EXPECT_FALSE(platform::Log::enabled());
+  EXPECT_TRUE(platform::GuiSystem::lastFrame().empty());
   o.IsDebugger = true;
   frame();
   EXPECT_TRUE(platform::Log::enabled());
