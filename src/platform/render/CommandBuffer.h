@@ -66,7 +66,8 @@ class CommandBuffer {
   void setRenderTarget(const TargetIdentifier& target);
   void clearRenderTarget(bool clearDepth, bool clearColor, Color color);
   // Draws `source` into `destination` through `material`'s pass `pass` (-1: every pass in
-  // order) with the source bound as "_SourceTexture"; with no material, a plain copy.
+  // order) with the source bound as "_SourceTexture"; with no material, a plain copy. With a
+  // material the source may be none (TargetIdentifier()): the pass draws from its properties.
   void blit(const TargetIdentifier& source, const TargetIdentifier& destination, const Material* material = nullptr,
             int pass = 0);
   void drawRendererList(const RendererList& list);

@@ -215,10 +215,12 @@ void CommandExecutor::usePass(const ShaderPass& pass, const Material* material, 
 }
 
 void CommandExecutor::blit(const Command& c) {
-  RenderTexture* source = resolve(c.source);
+  const Material* material = c.material.get();
+  // A material's pass may draw without a source (a generated texture); a copy needs one.
+  const bool sourceless = c.source.kind() == TargetIdentifier::Kind::None && material;
+  RenderTexture* source = sourceless ? nullptr : resolve(c.source);
   RenderTexture* destination = resolve(c.target);
   if (source == destination) throw RenderError("A blit reads and writes \"" + source->name() + "\"");
-  const Material* material = c.material.get();
   std::shared_ptr<Shader> copy;
   std::pair<int, int> passes{0, 1};
   if (material) {
