@@ -41,6 +41,7 @@
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/gui/GuiSystem.h"
 #include "platform/render/RenderContext.h"
+#include "platform/render/SceneCamera.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "platform/ui/terminal/TerminalFrontEnd.h"
 
@@ -78,6 +79,7 @@ void registerTypes() {
   platform::registerUiTypes();
   platform::registerAudioTypes();
   platform::registerAnimationTypes();
+  platform::render::registerSceneCameraType();
   Vexil::RegisterFrameworkTypes();
   RegisterDiagnosticsTypes();
   Patchway::Runtime::RegisterPatchwayTypes();

@@ -1,5 +1,7 @@
 #include "diagnostics/RegisterTypes.h"
 
+#include "diagnostics/BitTerrain.h"
+#include "diagnostics/ExportToPng.h"
 #include "diagnostics/ProfileInfoDebugger.h"
 #include "diagnostics/kt_test_anim.h"
 #include "diagnostics/kt_test_any.h"
@@ -12,6 +14,12 @@ void RegisterDiagnosticsTypes() {
   registry.add(platform::TypeInfo::of<ProfileInfoDebugger>(ProfileInfoDebugger::kTypeName, {kBehaviour})
                    .field("MaxRows", &ProfileInfoDebugger::MaxRows)
                    .field("IsDebugger", &ProfileInfoDebugger::IsDebugger));
+  registry.add(platform::TypeInfo::of<ExportToPng>(ExportToPng::kTypeName, {kBehaviour}));
+  registry.add(platform::TypeInfo::of<BitTerrain>(BitTerrain::kTypeName, {kBehaviour})
+                   .field("controlTexture", &BitTerrain::controlTexture)
+                   .field("splatTextures", &BitTerrain::splatTextures)
+                   .field("terrainMaterial", &BitTerrain::terrainMaterial)
+                   .field("textureResolution", &BitTerrain::textureResolution));
   registry.add(platform::TypeInfo::of<kt_test_anim>(kt_test_anim::kTypeName, {kBehaviour})
                    .field("animator", &kt_test_anim::animator)
                    .field("test", &kt_test_anim::test)
