@@ -63,11 +63,12 @@ const MethodInfo& AdvancedDynamicInvoker::GetMethod(const TypeInfo& type, std::s
 }
 
 const TypeInfo& AdvancedDynamicInvoker::ResolveType(std::string_view assemblyName, std::string_view fullTypeName) {
-  // One buffer per thread: a look-up allocates nothing once the buffer has grown.
-  thread_local std::string qualified;
-  qualified.assign(fullTypeName).append(", ").append(assemblyName);
-  const TypeInfo* type = TypeRegistry::shared().findQualified(qualified);
-  if (!type) throw platform::TypeLoadError("无法加载类型: " + qualified);
+  // The look-up takes the two parts of "fullTypeName, assemblyName" as they are, so the
+  // qualified name is only joined for the message.
+  const TypeInfo* type = TypeRegistry::shared().findQualified(fullTypeName, assemblyName);
+  if (!type) {
+    throw platform::TypeLoadError("无法加载类型: " + std::string(fullTypeName) + ", " + std::string(assemblyName));
+  }
   return *type;
 }
 

@@ -38,13 +38,19 @@ const TypeInfo& TypeRegistry::add(TypeInfo info) {
   const TypeInfo* stored = &m_types.back();
   // A replaced entry keeps no qualified name of its own.
   if (auto earlier = m_byName.find(stored->name()); earlier != m_byName.end()) {
-    auto qualified = m_byQualifiedName.find(earlier->second->qualifiedName());
-    if (qualified != m_byQualifiedName.end() && qualified->second == earlier->second)
-      m_byQualifiedName.erase(qualified);
+    if (auto assembly = m_byAssembly.find(earlier->second->assemblyName()); assembly != m_byAssembly.end()) {
+      auto qualified = assembly->second.find(earlier->second->name());
+      if (qualified != assembly->second.end() && qualified->second == earlier->second)
+        assembly->second.erase(qualified);
+    }
   }
   m_byName[stored->name()] = stored;
   m_byType[stored->cppType()] = stored;
-  if (!stored->assemblyName().empty()) m_byQualifiedName[stored->qualifiedName()] = stored;
+  if (!stored->assemblyName().empty()) {
+    auto assembly = m_byAssembly.find(stored->assemblyName());
+    if (assembly == m_byAssembly.end()) assembly = m_byAssembly.emplace(stored->assemblyName(), NameMap()).first;
+    assembly->second[stored->name()] = stored;
+  }
   return *stored;
 }
 
@@ -58,24 +64,29 @@ const TypeInfo* TypeRegistry::findLocked(std::string_view fullName) const {
   return it == m_byName.end() ? nullptr : it->second;
 }
 
+namespace {
+std::string_view trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
 const TypeInfo* TypeRegistry::findQualified(std::string_view qualifiedName) const {
-  // The key form is "Type, Assembly"; other spacing around the comma is brought to it first.
   const std::size_t comma = qualifiedName.find(',');
   if (comma == std::string_view::npos) return nullptr;
-  const auto trim = [](std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string_view();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-  };
-  const std::string_view typeName = trim(qualifiedName.substr(0, comma));
-  const std::string_view assembly = trim(qualifiedName.substr(comma + 1));
+  return findQualified(qualifiedName.substr(0, comma), qualifiedName.substr(comma + 1));
+}
+
+const TypeInfo* TypeRegistry::findQualified(std::string_view fullTypeName, std::string_view assemblyName) const {
+  const std::string_view typeName = trimBlanks(fullTypeName);
+  const std::string_view assembly = trimBlanks(assemblyName);
   if (typeName.empty() || assembly.empty()) return nullptr;
-  const bool keyForm = typeName.size() + 2 + assembly.size() == qualifiedName.size() && qualifiedName[comma + 1] == ' ';
-  std::string normalised;
-  if (!keyForm) normalised = std::string(typeName) + ", " + std::string(assembly);
   std::shared_lock lock(m_mutex);
-  auto it = m_byQualifiedName.find(keyForm ? qualifiedName : std::string_view(normalised));
-  return it == m_byQualifiedName.end() ? nullptr : it->second;
+  const auto types = m_byAssembly.find(assembly);
+  if (types == m_byAssembly.end()) return nullptr;
+  const auto it = types->second.find(typeName);
+  return it == types->second.end() ? nullptr : it->second;
 }
 
 void TypeRegistry::collectMethods(const TypeInfo& type, std::string_view name, bool anyName,
@@ -123,6 +134,12 @@ const MethodInfo* TypeRegistry::firstMethod(const TypeInfo& type, std::string_vi
 
 const MethodInfo* TypeRegistry::firstPublicMethod(const TypeInfo& type, std::string_view name,
                                                   std::size_t parameterCount) const {
+  // A registered type does not change, so its own methods are read without the lock; only the
+  // walk to its bases looks names up.
+  for (const MethodInfo& method : type.declaredMethods()) {
+    if (method.isPublic() && method.parameters().size() == parameterCount && method.name() == name) return &method;
+  }
+  if (type.baseNames().empty()) return nullptr;
   std::shared_lock lock(m_mutex);
   return firstMethod(type, name, parameterCount, 0);
 }

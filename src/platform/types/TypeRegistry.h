@@ -44,12 +44,14 @@ class TypeRegistry {
   // The type registered under the qualified name "Full.Type.Name, AssemblyName" (blanks
   // around the comma do not matter; names are case-sensitive), or null.
   const TypeInfo* findQualified(std::string_view qualifiedName) const;
+  // The same for the two parts of the qualified name, without joining them.
+  const TypeInfo* findQualified(std::string_view fullTypeName, std::string_view assemblyName) const;
   // The public methods of `type`, declared and inherited, static and instance, in the listing
   // order above; with `name`, only those of exactly that name.
   std::vector<const MethodInfo*> publicMethods(const TypeInfo& type) const;
   std::vector<const MethodInfo*> publicMethods(const TypeInfo& type, std::string_view name) const;
   // The first of publicMethods(type, name) with `parameterCount` parameters, or null; found
-  // without building the list.
+  // without building the list (and without a lock when the type declares it itself).
   const MethodInfo* firstPublicMethod(const TypeInfo& type, std::string_view name, std::size_t parameterCount) const;
   // The public constructors of `type`, in registration order.
   std::vector<const ConstructorInfo*> publicConstructors(const TypeInfo& type) const;
@@ -85,7 +87,7 @@ class TypeRegistry {
   mutable std::shared_mutex m_mutex;
   std::deque<TypeInfo> m_types;  // stable addresses
   NameMap m_byName;
-  NameMap m_byQualifiedName;  // by "Full.Type.Name, AssemblyName"
+  std::unordered_map<std::string, NameMap, NameHash, std::equal_to<>> m_byAssembly;  // assembly -> type name -> type
   std::unordered_map<std::type_index, const TypeInfo*> m_byType;
 };
 
