@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ void runCommand(const std::string& command, benchmark::State& state) {
   if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
 }
 
-int runProgram(std::vector<std::string> args, const std::string& stdoutFile) {
+int runProgram(std::vector<std::string> args, const std::string& stdoutFile, ProgramUsage* usage) {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -28,7 +29,13 @@ int runProgram(std::vector<std::string> args, const std::string& stdoutFile) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  rusage used{};
+  ::wait4(pid, &status, 0, &used);
+  if (usage != nullptr) {
+    usage->cpuSeconds = static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                        static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    usage->peakMB = static_cast<double>(used.ru_maxrss) / 1024.0;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

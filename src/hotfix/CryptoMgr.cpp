@@ -110,17 +110,32 @@ const std::vector<std::any>& CryptoMgr::NullObjects() {
 CryptoMgr::Bytes CryptoMgr::AesEncrypt(ByteSpan data, ByteSpan key, std::int32_t offset, std::int32_t length,
                                        CipherMode cipherMode, PaddingMode paddingMode) {
   return Guarded([&] {
-    return platform::Aes::encrypt(platform::sliceOf(data, offset, length), key, cipherMode, paddingMode,
-                                  IvFor(cipherMode));
+    const ByteSpan plain = platform::sliceOf(data, offset, length);
+    Bytes out(platform::Aes::encryptedSize(plain.size(), paddingMode));
+    platform::Aes::encryptInto(plain, out.data(), key, cipherMode, paddingMode, IvFor(cipherMode));
+    return out;
   });
 }
 
 CryptoMgr::Bytes CryptoMgr::AesDecrypt(ByteSpan data, ByteSpan key, std::int32_t offset, std::int32_t length,
                                        CipherMode cipherMode, PaddingMode paddingMode) {
   return Guarded([&] {
-    return platform::Aes::decrypt(platform::sliceOf(data, offset, length), key, cipherMode, paddingMode,
-                                  IvFor(cipherMode));
+    // A new array: the input stays as it is. Its bytes are written by the cipher, not zeroed first.
+    const ByteSpan cipher = platform::sliceOf(data, offset, length);
+    Bytes out(cipher.size());
+    out.resize(platform::Aes::decryptInto(cipher, out.data(), key, cipherMode, paddingMode, IvFor(cipherMode)));
+    return out;
   });
+}
+
+std::size_t CryptoMgr::AesDecryptInPlace(std::span<std::uint8_t> data, ByteSpan key, CipherMode cipherMode,
+                                         PaddingMode paddingMode) {
+  try {
+    return platform::Aes::decryptInPlace(data, key, cipherMode, paddingMode, IvFor(cipherMode));
+  } catch (const std::exception& error) {
+    CDEBUG_LOG_ERROR(error.what());
+    return 0;
+  }
 }
 
 // A whole array longer than a 32-bit length cannot be passed to the slice form: refused there.
@@ -151,7 +166,7 @@ std::string CryptoMgr::EncryptStr(std::string_view value, std::string_view key) 
 }
 
 std::string CryptoMgr::DecryptStr(std::string_view value, std::string_view key) {
-  const Bytes cipher = platform::Base64::decode(value);  // not Base64: raised to the caller
+  const auto cipher = platform::Base64::decode(value);  // not Base64: raised to the caller
   return DecodeUtf8(AesDecrypt(cipher, key, CipherMode::ECB, PaddingMode::PKCS7));
 }
 

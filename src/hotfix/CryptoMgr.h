@@ -21,13 +21,15 @@
 #include <vector>
 
 #include "platform/crypto/CipherMode.h"
+#include "platform/crypto/UninitializedBytes.h"
 
 using CipherMode = platform::CipherMode;
 using PaddingMode = platform::PaddingMode;
 
 class CryptoMgr {
  public:
-  using Bytes = std::vector<std::uint8_t>;
+  // A new array per result; made without zeroing, since every result is written whole.
+  using Bytes = platform::UninitializedBytes;
   using ByteSpan = std::span<const std::uint8_t>;
 
   CryptoMgr() = delete;
@@ -50,6 +52,11 @@ class CryptoMgr {
   static Bytes AesEncrypt(ByteSpan data, std::string_view key, CipherMode cipherMode = CipherMode::ECB,
                           PaddingMode paddingMode = PaddingMode::PKCS7);
 
+  // Decrypts `data` where it lies (the hot-update loader's own download buffer, no second
+  // array); returns the plaintext length, 0 (logged) on any failure, as the empty array.
+  static std::size_t AesDecryptInPlace(std::span<std::uint8_t> data, ByteSpan key,
+                                       CipherMode cipherMode = CipherMode::ECB,
+                                       PaddingMode paddingMode = PaddingMode::PKCS7);
   // Plaintext of data[offset, offset + length); empty (logged) on any failure.
   static Bytes AesDecrypt(ByteSpan data, ByteSpan key, std::int32_t offset, std::int32_t length,
                           CipherMode cipherMode = CipherMode::ECB, PaddingMode paddingMode = PaddingMode::PKCS7);

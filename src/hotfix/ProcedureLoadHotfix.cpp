@@ -15,6 +15,7 @@
 #include "launcher/base/StartBMG.h"
 #include "launcher/base/StartupOutcome.h"
 #include "patchway/BundleManager.h"
+#include "patchway/DownloadName.h"
 #include "patchway/PatchwaySetting.h"
 #include "patchway/PatchwayX.h"
 #include "platform/core/Application.h"
@@ -30,6 +31,20 @@ namespace {
 using Patchway::Runtime::PatchwayX;
 using platform::WebResult;
 
+// A request for a module (a download or a stored file), whose body may be as large as a module.
+platform::WebRequest::Ptr ModuleRequest(const std::string& address) {
+  auto request = platform::WebRequest::get(address);
+  request->setBodyLimit(vexil::build::kModuleBodyLimit);
+  return request;
+}
+
+// The module's plaintext, decrypted in the request's own buffer (no second copy of the module).
+std::vector<std::uint8_t> DecryptedBody(platform::WebRequest& request) {
+  std::vector<std::uint8_t> body = request.takeData();
+  body.resize(CryptoMgr::AesDecryptInPlace(body, CryptoMgr::_aesKetByte));
+  return body;
+}
+
 constexpr std::size_t kDownloadAttempts = 3;
 // What the log line and the dialog name in place of a result kind when a module is refused.
 constexpr const char* kMd5Mismatch = "Md5Mismatch";
@@ -43,16 +58,6 @@ NativeUpdateUI* Screen() { return NativeUpdateUI::Instance(); }
 
 std::span<const std::uint8_t> AsBytes(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
-
-// 32 lower-case hex digits of `digest` into `out` (one builder serves the whole pass).
-void WriteHex(const platform::Md5::Digest& digest, std::string& out) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  out.clear();
-  for (const std::uint8_t b : digest) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0F];
-  }
 }
 
 std::string LocalFolder() { return PatchwayX::LocalHofixDllPath(); }
@@ -118,11 +123,7 @@ std::string ProcedureLoadHotfix::ResultName(WebResult result) {
 }
 
 std::string ProcedureLoadHotfix::DllDownloadName(const std::string& dllName, const std::string& dllMd5) {
-  const auto dot = dllName.rfind('.');
-  const bool hasExtension = dot != std::string::npos && dot + 1 < dllName.size();
-  const std::string stem = dot == std::string::npos ? dllName : dllName.substr(0, dot);
-  const std::string extension = hasExtension ? dllName.substr(dot) : std::string();
-  return stem + "." + dllMd5 + extension;
+  return Patchway::Runtime::HashedDownloadName(dllName, dllMd5);
 }
 
 bool ProcedureLoadHotfix::IsPlainDllName(const std::string& dllName) {
@@ -190,17 +191,17 @@ platform::Task<ProcedureLoadHotfix::DllList> ProcedureLoadHotfix::CheckLocalHotf
       CDEBUG_LOG_ERROR("[Version]Read LocalDll " + file.filename().string() + " Failed : " + error.what());
       continue;
     }
-    WriteHex(md5.finish(), hex);
+    platform::Md5::toHex(md5.finish(), hex);
     localDlls.emplace_back(file.filename().string(), hex, false);
   }
   co_return localDlls;
 }
 
-platform::Task<ProcedureLoadHotfix::DownloadResult> ProcedureLoadHotfix::Download(std::string url) {
+platform::Task<ProcedureLoadHotfix::DownloadResult> ProcedureLoadHotfix::Download(std::string url, bool module) {
   WebResult result = WebResult::ConnectionFailure;
   for (std::size_t attempt = 0; attempt < kDownloadAttempts; ++attempt) {
     CDEBUG_LOG("Download File In " + url);
-    auto request = platform::WebRequest::get(url);
+    auto request = module ? ModuleRequest(url) : platform::WebRequest::get(url);
     request->send();
     result = co_await request;
     if (result == WebResult::Success) co_return DownloadResult{std::move(request), result};
@@ -258,7 +259,7 @@ platform::Task<ProcedureLoadHotfix::DownloadDllResult> ProcedureLoadHotfix::Down
     if (local != localByName.end() && local->second.DllMd5 == remote.DllMd5) continue;
 
     if (auto* screen = Screen()) screen->ShowDownloadProgress("正在校验资源...", i, n);
-    auto [response, result] = co_await Download(remoteFolder + "/" + DllDownloadName(remote.DllName, remote.DllMd5));
+    auto [response, result] = co_await Download(remoteFolder + "/" + DllDownloadName(remote.DllName, remote.DllMd5), true);
     if (result != WebResult::Success) {
       CDEBUG_LOG_ERROR(Format("[Version]Download {0} Failed : {1}", remote.DllName, ResultName(result)));
       ShowUpdateError(ResultName(result));
@@ -266,14 +267,13 @@ platform::Task<ProcedureLoadHotfix::DownloadDllResult> ProcedureLoadHotfix::Down
     }
     const auto& body = response->data();
     std::string hex;
-    WriteHex(platform::Md5::of(body), hex);
+    platform::Md5::toHex(platform::Md5::of(body), hex);
     if (hex != remote.DllMd5) {
       CDEBUG_LOG_ERROR(Format("[Version]Download {0} Failed : {1}", remote.DllName, kMd5Mismatch));
       ShowUpdateError(kMd5Mismatch);
       co_return failed;
     }
-    platform::Bytes bytes(body.size());
-    std::memcpy(bytes.data(), body.data(), body.size());
+    std::vector<std::uint8_t> bytes = response->takeData();
     response.reset();  // one copy of the module in memory at a time
     // Written beside the target and renamed: a crash leaves the old module or the new one.
     auto write = platform::Files::writeAllBytesAsync(std::filesystem::path(folder) / remote.DllName, std::move(bytes));
@@ -311,10 +311,10 @@ platform::Task<> ProcedureLoadHotfix::LoadMetadataForAOTAssembly(DllList resultA
 platform::Task<platform::MetadataLoadResult> ProcedureLoadHotfix::LoadMetadataAssembly(DllInfo aotDll) {
   const std::string address = ReadAddressOf(aotDll.DllName);
   CDEBUG_LOG("Load Aot Dll at path:" + address);
-  auto request = platform::WebRequest::get(address);
+  auto request = ModuleRequest(address);
   request->send();
   if (co_await request != WebResult::Success) co_return platform::MetadataLoadResult::NoMatchingAotModule;
-  const CryptoMgr::Bytes image = CryptoMgr::AesDecrypt(request->data(), CryptoMgr::_aesKetByte);
+  std::vector<std::uint8_t> image = DecryptedBody(*request);
   co_return platform::SupplementaryMetadata::load(image, platform::MetadataMode::Superset);
 }
 
@@ -322,14 +322,14 @@ platform::Task<bool> ProcedureLoadHotfix::LoadHotfixAssembly(DllList hotfixDlls)
   for (const DllInfo& dll : hotfixDlls) {
     const std::string address = ReadAddressOf(dll.DllName);
     CDEBUG_LOG("Load Hotfix Dll at path:" + address);
-    auto request = platform::WebRequest::get(address);
+    auto request = ModuleRequest(address);
     request->send();
     const WebResult result = co_await request;
     if (result != WebResult::Success) {
       CDEBUG_LOG_ERROR(Format("Load Hotfix Dll [{0}] Failed : {1}", address, ResultName(result)));
       co_return false;
     }
-    const CryptoMgr::Bytes image = CryptoMgr::AesDecrypt(request->data(), CryptoMgr::_aesKetByte);
+    const std::vector<std::uint8_t> image = DecryptedBody(*request);
     request.reset();
     try {
       platform::CodeModuleLoader::load(image, dll.DllName);

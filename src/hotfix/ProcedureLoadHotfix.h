@@ -95,7 +95,8 @@ class ProcedureLoadHotfix : public ProcedureBase {
   // The manifest, then every listed module whose stored copy is missing or differs.
   static platform::Task<DownloadDllResult> DownloadDllFile(DllList localDlls);
   // A GET of `url`, up to 3 attempts in a row.
-  static platform::Task<DownloadResult> Download(std::string url);
+  // `module`: the body may be as large as a module (else a manifest's limit holds).
+  static platform::Task<DownloadResult> Download(std::string url, bool module = false);
   // Hands every metadata module to the runtime (not inside the editor).
   static platform::Task<> LoadMetadataForAOTAssembly(DllList resultAOTDlls);
   // Reads, decrypts and hands one metadata module to the runtime; the loader's code.

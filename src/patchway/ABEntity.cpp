@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "patchway/Bundle.h"
+#include "patchway/BundleStore.h"
 #include "patchway/PatchwayX.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/io/AppFolders.h"
@@ -39,7 +40,7 @@ ABEntity::ABEntity(std::shared_ptr<Bundle> bundle, bool isDownloaded, std::strin
   m_packagePath.append(packageBundleFolder).append("/").append(name);
   if (m_manifestBundleInfo->Assets) m_assets = *m_manifestBundleInfo->Assets;
   m_isShaderBundle = m_manifestBundleInfo->ShaderBundle;
-  m_safeName = !BundleDownloadAsyncOpeation::CheckBundleName(m_manifestBundleInfo->BundleName);
+  m_safeName = !BundleStore::CheckName(m_manifestBundleInfo->BundleName);
 }
 
 std::string ABEntity::ToString() const {
@@ -93,6 +94,7 @@ void ABEntity::LoadFromFile() {
 void ABEntity::LoadFromPackage() {
   if (!m_safeName) return;
   const auto request = platform::WebRequest::get(m_packagePath);
+  request->setBodyLimit(0);  // a shipped bundle: as large as the build made it
   request->send();
   while (!request->isDone()) request->waitFor(std::chrono::milliseconds(50));
   TakeStreamedBundle(*request);
@@ -156,6 +158,7 @@ platform::Routine ABEntity::LoadABAsyncImpl(std::shared_ptr<ABEntity> self) {
 
   if (!self->m_safeName) co_return;
   const auto request = platform::WebRequest::get(self->m_packagePath);
+  request->setBodyLimit(0);  // a shipped bundle: as large as the build made it
   self->abAsyncLoaderStreaming = request;
   struct Clear {
     ABEntity& entity;

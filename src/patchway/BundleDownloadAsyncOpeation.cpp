@@ -1,9 +1,12 @@
 #include "patchway/BundleDownloadAsyncOpeation.h"
 
+#include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "patchway/Bundle.h"
 #include "patchway/BundleManifest.h"
+#include "patchway/BundleStore.h"
 #include "patchway/PatchwayX.h"
 
 namespace Patchway::Runtime {
@@ -11,33 +14,28 @@ namespace Patchway::Runtime {
 BundleDownloadAsyncOpeation::BundleDownloadAsyncOpeation(std::string downloadURL, std::shared_ptr<Bundle> bundle,
                                                          std::shared_ptr<BundleManifest> localManifest)
     : m_localManifest(std::move(localManifest)), m_downloadBundle(std::move(bundle)) {
-  // The name becomes a path under the bundle folder; one that could leave it is never fetched.
-  if (auto refused = CheckBundleName(m_downloadBundle ? m_downloadBundle->BundleName : std::nullopt)) {
+  // The name becomes a path in the bundle folder; one that cannot lie there is never fetched.
+  if (auto refused = BundleStore::CheckName(m_downloadBundle ? m_downloadBundle->BundleName : std::nullopt)) {
     m_isDone = true;
     m_error = std::move(refused);
     return;
   }
-  m_downloadReq = platform::WebRequest::get(std::move(downloadURL));
+  std::filesystem::path target;
+  try {
+    target = BundleStore::PathOf(*m_downloadBundle->BundleName);
+  } catch (const std::exception& error) {
+    m_isDone = true;
+    m_error = std::string("cannot store bundle: ") + error.what();
+    return;
+  }
+  // The body streams into a temporary beside its file; the background write puts it in place.
+  m_downloadReq = platform::WebRequest::get(
+      std::move(downloadURL), std::make_unique<BundleStore::StreamedWrite>(std::move(target), BundleStore::ReserveNumbers(1)));
+  m_downloadReq->setBodyLimit(BundleStore::BodyLimit(*m_downloadBundle));
   m_downloadReq->send();
 }
 
 BundleDownloadAsyncOpeation::~BundleDownloadAsyncOpeation() { PatchwayX::ForgetPrepareTask(this); }
-
-std::optional<std::string> BundleDownloadAsyncOpeation::CheckBundleName(const std::optional<std::string>& name) {
-  if (!name || name->empty()) return std::string("invalid bundle name: the name is empty");
-  const std::string& text = *name;
-  const auto refuse = [&](std::string_view why) {
-    return "invalid bundle name \"" + text + "\": " + std::string(why);
-  };
-  if (text.find_first_of("/\\") != std::string::npos) return refuse("it holds a path separator");
-  if (text.find("..") != std::string::npos || text == ".") return refuse("it holds \"..\" or is \".\"");
-  // A drive prefix is a letter and ":" at the start; a ":" elsewhere names a plain file, as
-  // the update flow, which stores such bundles, reads it.
-  if (text.size() >= 2 && text[1] == ':' && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
-    return refuse("it holds a drive prefix");
-  if (text.find('\0') != std::string::npos) return refuse("it holds a NUL character");
-  return std::nullopt;
-}
 
 void BundleDownloadAsyncOpeation::Do() {
   if (!m_downloadReq) return;  // refused before sending: stays failed

@@ -27,9 +27,10 @@ class BundleDownloadAsyncOpeation final : public platform::CustomYield,
  public:
   using Ptr = std::shared_ptr<BundleDownloadAsyncOpeation>;
 
-  // Keeps the entry and the manifest, creates the GET request for `downloadURL` and sends it.
-  // An entry whose BundleName could name a file outside the bundle folder sends nothing: the
-  // operation is done at once and failed, with the reason in Error.
+  // Keeps the entry and the manifest, creates the GET request for `downloadURL` and sends it;
+  // the body streams into a temporary beside the bundle's file (BundleStore). An entry whose
+  // BundleName cannot name a file in the bundle folder sends nothing: the operation is done at
+  // once and failed, with the reason in Error. A body far past the entry's Size fails it (4).
   BundleDownloadAsyncOpeation(std::string downloadURL, std::shared_ptr<Bundle> bundle,
                               std::shared_ptr<BundleManifest> localManifest);
   ~BundleDownloadAsyncOpeation() override;
@@ -53,12 +54,8 @@ class BundleDownloadAsyncOpeation final : public platform::CustomYield,
   // background write may still be running.
   bool IsWaitOver() const { return m_waitOver; }
 
-  // Null when `name` is a plain file name that stays inside the bundle folder; otherwise the
-  // reason it is refused (empty, a path separator, "..", a drive prefix).
-  static std::optional<std::string> CheckBundleName(const std::optional<std::string>& name);
-
   // ---- package-internal ----------------------------------------------------------------
-  platform::WebRequest::Ptr m_downloadReq;          // released when the wait is over
+  platform::WebRequest::Ptr m_downloadReq;          // released when the wait is over; its sink is a BundleStore::StreamedWrite
   std::shared_ptr<BundleManifest> m_localManifest;  // where the finished bundle is recorded
   std::shared_ptr<Bundle> m_downloadBundle;         // the remote manifest entry
   bool m_isDone = false;                            // the request has ended (last poll), or cancelled

@@ -181,6 +181,13 @@ void BundleManifest::WriteToFile(const std::filesystem::path& path) const {
   platform::Files::replaceAtomically(path, ToJson());
 }
 
+bool BundleManifest::WriteToFileIfChanged(const std::filesystem::path& path) const {
+  const std::string json = ToJson();
+  if (platform::Files::holdsExactly(path, json)) return false;
+  platform::Files::replaceAtomically(path, json);
+  return true;
+}
+
 std::shared_ptr<Bundle> BundleManifest::GetBundleByName(std::string_view bundleName) {
   if (!Bundles) return nullptr;
   if (!m_nameCache) {

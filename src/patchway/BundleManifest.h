@@ -31,6 +31,8 @@ class BundleManifest {
   std::string ToJson() const;
   // Replaces the file at `path` with ToJson() as UTF-8: temporary beside it, flush, rename.
   void WriteToFile(const std::filesystem::path& path) const;
+  // The same, unless the file already holds exactly these bytes; true when it wrote.
+  bool WriteToFileIfChanged(const std::filesystem::path& path) const;
 
   // The entry of that name (exact, case-sensitive), the later one when two share it. Builds
   // the name cache from Bundles at the first call and never rebuilds it.

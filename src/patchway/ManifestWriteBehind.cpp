@@ -1,8 +1,5 @@
 #include "patchway/ManifestWriteBehind.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +13,7 @@
 
 #include "patchway/Bundle.h"
 #include "patchway/BundleManifest.h"
+#include "patchway/BundleStore.h"
 #include "patchway/PatchwayX.h"
 #include "platform/io/Files.h"
 #include "platform/thread/ThreadPool.h"
@@ -26,35 +24,6 @@ namespace {
 
 std::atomic<std::uint64_t> g_writesDone{0};
 constexpr std::chrono::steady_clock::duration kLongestPause = std::chrono::milliseconds(500);
-
-// Makes the stored files durable, only ours: the writeback of a group of files is started for
-// all of them first, so the flushes that follow share journal commits instead of paying one
-// each. Groups bound the open descriptors.
-void FlushStored(const std::vector<std::filesystem::path>& files) {
-  constexpr std::size_t kGroup = 128;
-  for (std::size_t first = 0; first < files.size(); first += kGroup) {
-    const std::size_t last = std::min(files.size(), first + kGroup);
-    std::vector<int> fds;
-    std::string failure;
-    for (std::size_t i = first; i < last && failure.empty(); ++i) {
-      const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        failure = "Cannot open '" + files[i].string() + "': " + std::strerror(errno);
-        break;
-      }
-      fds.push_back(fd);
-#ifdef __linux__
-      ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    }
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (failure.empty() && ::fdatasync(fds[i]) != 0)
-        failure = "Cannot flush '" + files[first + i].string() + "': " + std::strerror(errno);
-      ::close(fds[i]);
-    }
-    if (!failure.empty()) throw platform::FileError(failure);
-  }
-}
 
 }  // namespace
 
@@ -96,7 +65,7 @@ struct ManifestWriteBehind::State {
       }
       std::optional<std::string> error;
       try {
-        FlushStored(files);
+        BundleStore::Flush(files);
         start = std::chrono::steady_clock::now();  // the rewrite is the cost to bound, not the flush
         std::lock_guard lock(PatchwayX::ManifestLock());
         for (const auto& bundle : batch) manifest->UpdateBundleData(bundle);

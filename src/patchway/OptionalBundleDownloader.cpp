@@ -1,13 +1,12 @@
 #include "patchway/OptionalBundleDownloader.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
 #include "patchway/ABEntity.h"
 #include "patchway/Bundle.h"
+#include "patchway/ByteSizeText.h"
 #include "patchway/BundleDownloadAsyncOpeation.h"
 #include "patchway/PatchwayX.h"
 #include "platform/routine/Wait.h"
@@ -18,15 +17,6 @@ namespace {
 std::uint64_t manifestSize(const ABEntity& entity) {
   const std::int64_t size = entity.m_manifestBundleInfo->Size;
   return size > 0 ? static_cast<std::uint64_t>(size) : 0;
-}
-
-// Two decimals of a single-precision value, halves rounded away from zero.
-std::string twoDecimals(float value) {
-  // A float times 100 is exact in a double, so the rounding sees the value itself.
-  const long long hundredths = std::llround(static_cast<double>(value) * 100.0);
-  char text[64];
-  std::snprintf(text, sizeof text, "%lld.%02lld", hundredths / 100, hundredths % 100);
-  return text;
 }
 
 }  // namespace
@@ -142,10 +132,6 @@ void OptionalBundleDownloader::CancelDownload() {
   Abandon();
 }
 
-std::string OptionalBundleDownloader::GetByteSizeString(std::uint64_t byteCount) {
-  if (byteCount < 1024) return std::to_string(byteCount) + "B";
-  if (byteCount < 1048576) return twoDecimals(static_cast<float>(byteCount) / 1024.0f) + "KB";
-  return twoDecimals(static_cast<float>(byteCount) / 1048576.0f) + "MB";
-}
+std::string OptionalBundleDownloader::GetByteSizeString(std::uint64_t byteCount) { return ByteSizeText(byteCount); }
 
 }  // namespace Patchway::Runtime

@@ -13,6 +13,8 @@
 #include "patchway/Bundle.h"
 #include "patchway/BundleDownloadAsyncOpeation.h"
 #include "patchway/BundleManifest.h"
+#include "patchway/BundleStore.h"
+#include "patchway/DownloadName.h"
 #include "patchway/PatchwayX.h"
 #include "platform/io/Files.h"
 #include "platform/thread/ThreadPool.h"
@@ -24,18 +26,19 @@ std::unordered_map<const BundleDownloadAsyncOpeation*, bool> PatchwayX::m_prepar
 
 namespace {
 
-// Stores the body as the bundle file and records the entry, on a pool thread. Returns the
-// failure's text, or null.
-std::optional<std::string> writeBundle(const BundleDownloadAsyncOpeation& opt, const std::string& folder,
-                                       const std::string& filePath) {
+// Puts the streamed body in place as the bundle file and records the entry, on a pool thread.
+// Returns the failure's text, or null.
+std::optional<std::string> writeBundle(const BundleDownloadAsyncOpeation& opt, const std::string& folder) {
   if (!opt.m_localManifest) return std::string("no local manifest to record the bundle in");
+  auto* write = dynamic_cast<BundleStore::StreamedWrite*>(&opt.m_downloadReq->sink());
+  if (write == nullptr) return std::string("no stored body");
   try {
     {
       std::lock_guard lock(PatchwayX::ManifestLock());
       if (!platform::Files::createFolders(folder)) return "cannot create the bundle folder " + folder;
     }
-    const auto& body = opt.m_downloadReq->data();
-    platform::Files::replaceAtomically(filePath, std::as_bytes(std::span(body.data(), body.size())));
+    BundleStore::Flush({write->Temporary()});
+    if (auto failure = write->Commit()) return failure;
     {
       std::lock_guard lock(PatchwayX::ManifestLock());
       opt.m_localManifest->UpdateBundleData(opt.m_downloadBundle);
@@ -50,19 +53,7 @@ std::optional<std::string> writeBundle(const BundleDownloadAsyncOpeation& opt, c
 }  // namespace
 
 std::string PatchwayX::BundleDownloadUrl(const Bundle& bundle) {
-  const std::string name = bundle.BundleName.value_or("");
-  // The file name without folder part, then split at its last dot (a dot that ends the name
-  // gives no extension).
-  const auto slash = name.find_last_of("/\\");
-  const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-  const auto dot = file.rfind('.');
-  std::string stem = file;
-  std::string extension;
-  if (dot != std::string::npos) {
-    stem = file.substr(0, dot);
-    if (dot + 1 < file.size()) extension = file.substr(dot);
-  }
-  return s_downloadURL + "/" + stem + "." + bundle.Hash.value_or("") + extension;
+  return s_downloadURL + "/" + HashedDownloadName(bundle.BundleName.value_or(""), bundle.Hash.value_or(""));
 }
 
 std::shared_ptr<BundleDownloadAsyncOpeation> PatchwayX::DownloadBundleAsync(const std::shared_ptr<Bundle>& bundle) {
@@ -98,11 +89,9 @@ bool PatchwayX::PrepareFile(BundleDownloadAsyncOpeation& opt) {
     m_prepareTasks[&opt] = true;
     return false;
   }
-  std::string filePath = folder + "/" + opt.m_downloadBundle->BundleName.value_or("");
   // The writer holds the operation until it has marked its entry, so the key stays valid.
-  platform::ThreadPool::shared().post(
-      [self = opt.shared_from_this(), folder = std::move(folder), filePath = std::move(filePath)] {
-        auto failure = writeBundle(*self, folder, filePath);
+  platform::ThreadPool::shared().post([self = opt.shared_from_this(), folder = std::move(folder)] {
+        auto failure = writeBundle(*self, folder);
         std::lock_guard lock(m_prepareTasksLocker);
         self->m_writeError = std::move(failure);
         m_prepareTasks[self.get()] = true;

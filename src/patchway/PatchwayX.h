@@ -11,6 +11,7 @@
 // concern; all of them run on the frame thread unless a line says otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ class BundleManifest;
 class IPatchwayVisual;
 class PatchwayCoroutiner;
 class PatchwaySetting;
+struct UpdateRun;
 
 // Raised for a platform that has no bundle folder name.
 class NotImplementedError : public std::logic_error {
@@ -88,6 +90,7 @@ class PatchwayX {
 
  private:
   friend class PatchwayXTestAccess;
+  friend struct UpdateRun;
 
   static constexpr std::string_view LOG_TAG = "[Patchway]";
 
@@ -144,6 +147,9 @@ class PatchwayX {
   // The device's manifest: the persisted "PatchManifest.json", else the in-package
   // "InstallPatchManifest.json" (read with a blocking wait), else null.
   static std::shared_ptr<BundleManifest> GetLocalManifest();
+  // Bundle requests the flow keeps in flight at once: the build setting kFlowInFlight (tests
+  // run the flow with other values; 1 fetches strictly one after the other).
+  static std::size_t s_requestsInFlight;
   // ---- [end of update flow] ------------------------------------------------------------
 };
 

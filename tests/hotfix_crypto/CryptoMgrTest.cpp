@@ -71,7 +71,8 @@ TEST(CryptoMgr, KnownAnswersFromOpensslEnc) {
   EXPECT_EQ(CryptoMgr::DecryptStr("fGHVQO1G2AVBL64EPhyUIg==", "0123456789abcdef0123456789abcdef"), "Hello, Vexil!");
   // Chaining modes run from an all-zero vector (openssl enc -aes-128-cbc -iv 00...00), so the
   // key-only calls agree in both directions.
-  const Bytes plain = bytesOf("Hello, Vexil! Hello, Vexil!");
+  const auto text = bytesOf("Hello, Vexil! Hello, Vexil!");
+  const Bytes plain(text.begin(), text.end());
   const Bytes cbc = CryptoMgr::AesEncrypt(plain, key, CipherMode::CBC, PaddingMode::PKCS7);
   EXPECT_EQ(toHex(cbc), "476e4aa8893576456513a7fcfb3a84516c9839897350c7867a1417ca7c1a6052");
   EXPECT_EQ(CryptoMgr::AesDecrypt(cbc, key, CipherMode::CBC, PaddingMode::PKCS7), plain);
@@ -213,9 +214,19 @@ TEST(CryptoMgr, SharedEmptyArraysAndTheModuleKey) {
   EXPECT_TRUE(CryptoMgr::NullObjects().empty());
 
   const std::string_view setting = vexil::build::kModuleKey;
-  EXPECT_EQ(Bytes(CryptoMgr::_aesKetByte.begin(), CryptoMgr::_aesKetByte.end()), bytesOf(setting));
+  const auto settingBytes = bytesOf(setting);
+  EXPECT_EQ(Bytes(CryptoMgr::_aesKetByte.begin(), CryptoMgr::_aesKetByte.end()), Bytes(settingBytes.begin(), settingBytes.end()));
   // What the loader does with a stored module.
   const Bytes module = sequence(5000);
   const Bytes stored = CryptoMgr::AesEncrypt(module, CryptoMgr::_aesKetByte);
   EXPECT_EQ(CryptoMgr::AesDecrypt(stored, CryptoMgr::_aesKetByte, CipherMode::ECB, PaddingMode::PKCS7), module);
+  // In its own buffer: the same plaintext at its start, nothing else allocated.
+  Bytes buffer = stored;
+  const std::size_t length = CryptoMgr::AesDecryptInPlace(buffer, CryptoMgr::_aesKetByte);
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)), module);
+  // A buffer that does not decrypt gives the empty result, with one logged error.
+  ErrorLog log;
+  Bytes broken(stored.begin(), stored.end() - 1);
+  EXPECT_EQ(CryptoMgr::AesDecryptInPlace(broken, CryptoMgr::_aesKetByte), 0u);
+  EXPECT_EQ(log.messages().size(), 1u);
 }

@@ -48,7 +48,8 @@ TEST(PublishModules, ManifestAndEncryptedFilesAreWhatTheLoaderReads) {
     const Bytes stored = readBytes(file);
     EXPECT_EQ(platform::Md5::toHex(platform::Md5::of(stored)), info.DllMd5);
     EXPECT_EQ(stored.size() % 16, 0u);
-    EXPECT_EQ(CryptoMgr::AesDecrypt(stored, CryptoMgr::_aesKetByte), plains[i]);
+    const CryptoMgr::Bytes plain = CryptoMgr::AesDecrypt(stored, CryptoMgr::_aesKetByte);
+    EXPECT_EQ(Bytes(plain.begin(), plain.end()), plains[i]);
   }
   EXPECT_TRUE(fs::exists(folder / ("Meta." + manifest.DllInfos[1].DllMd5)));  // no extension
 }

@@ -1,5 +1,5 @@
-// Killed update runs: vexil-flowrunner runs the flow against a slow devserver and is killed
-// with SIGKILL at a chosen moment (during a download, right after a bundle is stored, during a
+// Killed update runs: vexil-flowrunner runs the flow (with the build's window of requests in
+// flight, 8 by default) against a slow devserver and is killed with SIGKILL at a chosen moment (during a download, right after a bundle is stored, during a
 // manifest write, during the last manifest write); a new run must then finish the update, and
 // the bundle folder and manifest must equal those of an uninterrupted run, byte for byte.
 #include <fcntl.h>
@@ -175,7 +175,8 @@ TEST_F(CrashTest, ARunKilledAnywhereIsFinishedByTheNextRun) {
        [&](const Event& e) { return e.kind == Event::MovedIn && e.text == release.specs()[1].name; }},
       {"during a manifest write",
        [&](const Event& e) {
-         return e.kind == Event::Created && e.text.rfind(kManifestTemporary, 0) == 0 && ++manifestWrites == 3;
+         // The first rewrite: with a window in flight the stored bundles go into few, larger writes.
+         return e.kind == Event::Created && e.text.rfind(kManifestTemporary, 0) == 0 && ++manifestWrites == 1;
        }},
       {"during the last manifest write",
        [&](const Event& e) {

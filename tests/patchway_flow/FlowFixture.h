@@ -8,8 +8,6 @@
 //   flowtest::writeManifest(path, release.entries({"ui_main.ab"}), "1.0");
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -150,11 +148,5 @@ inline std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
-// Makes a tree readable by everyone (nginx's worker runs as nobody under root).
-inline void openToEveryone(const fs::path& top) {
-  ::chmod(top.c_str(), 0755);
-  for (const auto& entry : fs::recursive_directory_iterator(top))
-    ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
-}
 
 }  // namespace flowtest

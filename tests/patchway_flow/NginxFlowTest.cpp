@@ -1,14 +1,5 @@
-// The update flow against nginx from Debian as the static host: nginx runs with a config of its
-// own on a loopback port under a temporary prefix, serving the release folder, and is stopped
-// at the end. Skipped only when the nginx binary is missing.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// The update flow against nginx from Debian as the static host (support/NginxServer.h), serving
+// the release folder. Skipped only when the nginx binary is missing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,116 +8,14 @@
 #include <vector>
 
 #include "FlowTestBase.h"
-
-extern char** environ;
+#include "support/NginxServer.h"
 
 namespace {
 
 using namespace flowtest;
 
-std::optional<std::string> findNginx() {
-  for (const char* candidate : {"/usr/sbin/nginx", "/usr/bin/nginx", "/usr/local/sbin/nginx"})
-    if (::access(candidate, X_OK) == 0) return std::string(candidate);
-  return std::nullopt;
-}
-
-int freeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(fd);
-  return port;
-}
-
-bool accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
-pid_t spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
-
-// Waits for `pid` up to `timeout`; true when it ended.
-bool reap(pid_t pid, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-// nginx in the foreground under a temporary prefix; stopped with "-s quit" (then SIGKILL).
-class Nginx {
- public:
-  Nginx(std::string binary, const fs::path& webRoot) : m_binary(std::move(binary)) {
-    for (int attempt = 0; attempt < 3 && m_pid < 0; ++attempt) {
-      m_port = freeLoopbackPort();
-      const std::string p = m_prefix.path().string();
-      m_config = m_prefix.path() / "nginx.conf";
-      writeFile(m_config, "worker_processes 1;\npid " + p + "/nginx.pid;\nerror_log " + p +
-                              "/error.log;\nevents { worker_connections 64; }\nhttp {\n  access_log " + p +
-                              "/access.log;\n  client_body_temp_path " + p + "/client_body;\n  proxy_temp_path " + p +
-                              "/proxy;\n  fastcgi_temp_path " + p + "/fastcgi;\n  uwsgi_temp_path " + p +
-                              "/uwsgi;\n  scgi_temp_path " + p + "/scgi;\n  types { application/json json; }\n"
-                              "  default_type application/octet-stream;\n  server {\n    listen 127.0.0.1:" +
-                              std::to_string(m_port) + ";\n    root " + webRoot.string() + ";\n  }\n}\n");
-      const pid_t pid = spawn({m_binary, "-c", m_config.string(), "-p", p + "/", "-g", "daemon off;"});
-      if (pid < 0) continue;
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      bool up = false;
-      while (!up && std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) break;  // could not listen: try another port
-        up = accepts(m_port);
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      if (up) {
-        m_pid = pid;
-      } else {
-        ::kill(pid, SIGKILL);
-        reap(pid, std::chrono::seconds(5));
-      }
-    }
-    if (m_pid < 0) throw std::runtime_error("nginx did not start; see " + (m_prefix.path() / "error.log").string());
-  }
-  ~Nginx() {
-    const pid_t quit = spawn({m_binary, "-c", m_config.string(), "-p", m_prefix.path().string() + "/", "-s", "quit"});
-    if (quit > 0) reap(quit, std::chrono::seconds(10));
-    if (!reap(m_pid, std::chrono::seconds(10))) {
-      ::kill(m_pid, SIGKILL);
-      reap(m_pid, std::chrono::seconds(5));
-    }
-  }
-  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-  std::string accessLog() const { return readFile(m_prefix.path() / "access.log"); }
-
- private:
-  std::string m_binary;
-  devtest::TempFolder m_prefix;
-  fs::path m_config;
-  int m_port = 0;
-  pid_t m_pid = -1;
-};
+using testsupport::findNginx;
+using Nginx = testsupport::NginxServer;
 
 class NginxFlowTest : public FlowTestBase {
  protected:
@@ -143,7 +32,7 @@ TEST_F(NginxFlowTest, FirstStartDownloadsTheReleaseFromNginx) {
       .add({.name = "extra.ab", .bytes = "x", .optional = true});
   release.publish();
   writeManifest(installManifest(), release.entries({"base"}), "4.0");
-  openToEveryone(serverRoot.path());  // nginx's worker runs as nobody under root
+  testsupport::openToEveryone(serverRoot.path());  // nginx's worker runs as nobody under root
   nginx = std::make_unique<Nginx>(*binary, serverRoot.path());
 
   runAccepting();

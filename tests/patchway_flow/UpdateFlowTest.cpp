@@ -10,13 +10,30 @@
 
 #include "FlowTestBase.h"
 #include "patchway/BundleManifest.h"
+#include "support/PatchwayXTestAccess.h"
 
 namespace {
 
 using namespace flowtest;
 using Patchway::Runtime::BundleManifest;
+using Patchway::Runtime::PatchwayXTestAccess;
 
-class UpdateFlowTest : public FlowTestBase {};
+// Every flow test runs with one request in flight (strictly one bundle after the other) and
+// with a window of eight.
+class UpdateFlowTest : public FlowTestBase, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  UpdateFlowTest() : m_inFlight(PatchwayXTestAccess::requestsInFlight()) {
+    PatchwayXTestAccess::setRequestsInFlight(GetParam());
+  }
+  ~UpdateFlowTest() override { PatchwayXTestAccess::setRequestsInFlight(m_inFlight); }
+  static bool strict() { return GetParam() == 1; }
+
+ private:
+  std::size_t m_inFlight;
+};
+
+INSTANTIATE_TEST_SUITE_P(InFlight, UpdateFlowTest, ::testing::Values(std::size_t{1}, std::size_t{8}),
+                         [](const auto& param) { return "InFlight" + std::to_string(param.param); });
 
 std::string bytesOf(char fill, std::size_t size) { return std::string(size, fill); }
 
@@ -29,7 +46,7 @@ std::vector<std::string> startThen(std::vector<std::string> rest) {
   return all;
 }
 
-TEST_F(UpdateFlowTest, FullInPackageManifestListsNothingAndGoesStraightToComplete) {
+TEST_P(UpdateFlowTest, FullInPackageManifestListsNothingAndGoesStraightToComplete) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "ui_main.ab", .bytes = bytesOf('u', 3000)})
       .add({.name = "base.ab", .bytes = bytesOf('b', 2000)})
@@ -54,7 +71,7 @@ TEST_F(UpdateFlowTest, FullInPackageManifestListsNothingAndGoesStraightToComplet
   EXPECT_EQ(screen()._message->text(), "更新完成");
 }
 
-TEST_F(UpdateFlowTest, FirstStartWithoutLocalManifestDownloadsEveryRequiredBundle) {
+TEST_P(UpdateFlowTest, FirstStartWithoutLocalManifestDownloadsEveryRequiredBundle) {
   Release release(serverRoot.path(), "3.1");
   release.add({.name = "ui_main.ab", .bytes = bytesOf('u', 70000), .hash = "3f2a"})
       .add({.name = "base", .bytes = bytesOf('b', 50000), .hash = "h1"})  // no extension
@@ -103,7 +120,7 @@ TEST_F(UpdateFlowTest, FirstStartWithoutLocalManifestDownloadsEveryRequiredBundl
   EXPECT_EQ(PatchwayX::BundleMgr()->Version(), "3.1");
 }
 
-TEST_F(UpdateFlowTest, OptionalBundleIsListedOnlyWhenAnOlderCopyIsRecorded) {
+TEST_P(UpdateFlowTest, OptionalBundleIsListedOnlyWhenAnOlderCopyIsRecorded) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "same.ab", .bytes = bytesOf('s', 100)})
       .add({.name = "opt_old.ab", .bytes = bytesOf('o', 4000), .optional = true})
@@ -128,7 +145,7 @@ TEST_F(UpdateFlowTest, OptionalBundleIsListedOnlyWhenAnOlderCopyIsRecorded) {
   EXPECT_EQ(persisted->Version, "2.0");
 }
 
-TEST_F(UpdateFlowTest, FailedBundleShowsItsCodeAndTheRetryFetchesOnlyWhatIsMissing) {
+TEST_P(UpdateFlowTest, FailedBundleShowsItsCodeAndTheRetryFetchesOnlyWhatIsMissing) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "a.ab", .bytes = bytesOf('a', 90000)})
       .add({.name = "b.ab", .bytes = bytesOf('b', 60000)})
@@ -159,7 +176,12 @@ TEST_F(UpdateFlowTest, FailedBundleShowsItsCodeAndTheRetryFetchesOnlyWhatIsMissi
   EXPECT_TRUE(visual().errors.empty());
   EXPECT_EQ(server().requestCount(release.path("a.ab")), 1u);
   EXPECT_EQ(server().requestCount(release.path("b.ab")), 2u);
-  EXPECT_EQ(server().requestCount(release.path("c.ab")), 1u);
+  // With a window, c may have been in flight when b failed; it was dropped, not recorded.
+  if (strict()) {
+    EXPECT_EQ(server().requestCount(release.path("c.ab")), 1u);
+  } else {
+    EXPECT_LE(server().requestCount(release.path("c.ab")), 2u);
+  }
   // Progress counts against this run's total only. Whether a report comes before the two
   // bundles are done, and how much it counts, depends on the machine: each report there is
   // stays within this run.
@@ -171,7 +193,54 @@ TEST_F(UpdateFlowTest, FailedBundleShowsItsCodeAndTheRetryFetchesOnlyWhatIsMissi
   EXPECT_EQ(readPersisted()->Version, "2.0");
 }
 
-TEST_F(UpdateFlowTest, ManifestNotFoundShowsCodeThreeAndTheRetryFetchesItAgain) {
+// The bundles before the first failure in list order are stored and recorded in list order,
+// even when later ones finish first; the requests behind the failure are stopped and leave
+// nothing in the folder; the dialog shows the failure's code; the retry fetches the rest.
+TEST_P(UpdateFlowTest, BundlesAreRecordedInListOrderUpToTheFirstFailure) {
+  Release release(serverRoot.path(), "5.0");
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) {
+    names.push_back("n" + std::to_string(i) + ".ab");
+    release.add({.name = names.back(), .bytes = bytesOf(static_cast<char>('a' + i), 20000 + 100 * static_cast<std::size_t>(i))});
+  }
+  release.publish();
+  // The first bundle comes last; the sixth fails while the window holds later ones.
+  server().setFaults(R"({")" + release.path(names[0]) + R"(": {"delayMs": 300}, ")" + release.path(names[5]) +
+                     R"(": {"status": 500, "count": 1}})");
+
+  runAccepting();
+  EXPECT_EQ(visual().errors, (std::vector<std::string>{"下载资源失败(3)"}));
+  EXPECT_EQ(visual().calls, startThen({"SetVersion(N/A,5.0)", visual().calls[6], "StateChange(3)", "ShowDownloadProgress",
+                                       "OnError(下载资源失败(3)|重试|错误)"}));
+  const std::vector<std::string> firstFive(names.begin(), names.begin() + 5);
+  EXPECT_EQ(namesOf(*readPersisted()), firstFive);
+  auto files = snapshot(bundleFolder());
+  files.erase("PatchManifest.json");
+  std::vector<std::string> stored;
+  for (const auto& [name, bytes] : files) {
+    stored.push_back(name);
+    EXPECT_EQ(bytes, release.spec(name).bytes) << name;
+  }
+  EXPECT_EQ(stored, firstFive);  // no temporaries, nothing behind the failure
+  std::uint64_t previous = 0;
+  for (const auto& [done, of] : visual().progress) {
+    EXPECT_GE(done, previous);
+    previous = done;
+  }
+
+  visual().clear();
+  server().clearRequests();
+  dialog()._btnConfirm->click();
+  answer(true);
+  ASSERT_TRUE(runUntil([&] { return finished(); }));
+  EXPECT_TRUE(visual().errors.empty());
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(server().requestCount(release.path(names[i])), i < 5 ? 0u : 1u) << names[i];
+  EXPECT_EQ(namesOf(*readPersisted()), names);
+  EXPECT_EQ(readPersisted()->Version, "5.0");
+}
+
+TEST_P(UpdateFlowTest, ManifestNotFoundShowsCodeThreeAndTheRetryFetchesItAgain) {
   start();
   ASSERT_TRUE(runUntil([&] { return finished(); }));
   EXPECT_EQ(visual().calls, (std::vector<std::string>{"HideDownloadProgress", "StateChange(0)", "SetVersion(N/A,N/A)",
@@ -190,7 +259,7 @@ TEST_F(UpdateFlowTest, ManifestNotFoundShowsCodeThreeAndTheRetryFetchesItAgain) 
   EXPECT_EQ(server().requestCount(std::string(kDownloadPath) + "/PatchManifest.json"), 2u);
 }
 
-TEST_F(UpdateFlowTest, DeclinedConfirmationQuitsWithoutAnyBundleRequest) {
+TEST_P(UpdateFlowTest, DeclinedConfirmationQuitsWithoutAnyBundleRequest) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "a.ab", .bytes = bytesOf('a', 500)}).add({.name = "b.ab", .bytes = bytesOf('b', 700)});
   release.publish();
@@ -203,7 +272,7 @@ TEST_F(UpdateFlowTest, DeclinedConfirmationQuitsWithoutAnyBundleRequest) {
   EXPECT_FALSE(fs::exists(persistedManifest()));
 }
 
-TEST_F(UpdateFlowTest, LocalManifestComesFromTheDeviceThenThePackageThenNothing) {
+TEST_P(UpdateFlowTest, LocalManifestComesFromTheDeviceThenThePackageThenNothing) {
   Release release(serverRoot.path(), "9");
   release.add({.name = "a.ab", .bytes = bytesOf('a', 10)}).add({.name = "b.ab", .bytes = bytesOf('b', 20)});
   release.publish();
@@ -239,29 +308,17 @@ TEST_F(UpdateFlowTest, LocalManifestComesFromTheDeviceThenThePackageThenNothing)
 }
 
 // Failures that are no failed request still end in the retry dialog, with what failed.
-TEST_F(UpdateFlowTest, UnusableManifestsEndInTheRetryDialogWithNothingWritten) {
+TEST_P(UpdateFlowTest, UnusableManifestsEndInTheRetryDialogWithNothingWritten) {
   struct Case {
     const char* name;
     std::string manifest;
     const char* message;  // the whole message, or its start when `prefix`
     bool prefix;
   };
-  auto withName = [](const std::string& name) {
-    BundleSpec spec{.name = name, .bytes = "x"};
-    return manifestJson({entryOf(spec), entryOf({.name = "fine.ab", .bytes = "y"})}, "2");
-  };
   const std::vector<Case> cases = {
       {"empty", "", "拉取清单失败(4)\n清单为空", false},
       {"not JSON", "{\"Version\": ", "拉取清单失败(4)\n清单格式错误: ", true},
       {"not an object", "[]", "拉取清单失败(4)\n清单格式错误: ", true},
-      {"parent folder", withName("../evil.ab"), "拉取清单失败(4)\n资源名无效: \"../evil.ab\"", false},
-      {"dots only", withName(".."), "拉取清单失败(4)\n资源名无效: \"..\"", false},
-      {"sub folder", withName("sub/x.ab"), "拉取清单失败(4)\n资源名无效: \"sub/x.ab\"", false},
-      {"backslash", withName("sub\\x.ab"), "拉取清单失败(4)\n资源名无效: \"sub\\x.ab\"", false},
-      {"drive", withName("C:x.ab"), "拉取清单失败(4)\n资源名无效: \"C:x.ab\"", false},
-      {"empty name", withName(""), "拉取清单失败(4)\n资源名无效: \"\" (empty)", false},
-      {"the manifest's own name", withName("PatchManifest.json"), "拉取清单失败(4)\n资源名无效: \"PatchManifest.json\"",
-       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +341,7 @@ TEST_F(UpdateFlowTest, UnusableManifestsEndInTheRetryDialogWithNothingWritten) {
   }
 }
 
-TEST_F(UpdateFlowTest, ManagerThatCannotBeBuiltEndsInTheRetryDialog) {
+TEST_P(UpdateFlowTest, ManagerThatCannotBeBuiltEndsInTheRetryDialog) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "a.ab", .bytes = "aaa", .dependencies = {"ghost.ab"}});
   release.publish();
@@ -297,7 +354,7 @@ TEST_F(UpdateFlowTest, ManagerThatCannotBeBuiltEndsInTheRetryDialog) {
   EXPECT_EQ(PatchwayX::BundleMgr(), before);
 }
 
-TEST_F(UpdateFlowTest, FilesThatCannotBeWrittenEndInTheRetryDialog) {
+TEST_P(UpdateFlowTest, FilesThatCannotBeWrittenEndInTheRetryDialog) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "a.ab", .bytes = bytesOf('a', 100)}).add({.name = "b.ab", .bytes = bytesOf('b', 100)});
   release.publish();
@@ -329,13 +386,62 @@ TEST_F(UpdateFlowTest, FilesThatCannotBeWrittenEndInTheRetryDialog) {
     EXPECT_EQ(visual().errors[0].rfind("下载资源失败(4)\n写入失败: ", 0), 0u) << visual().errors[0];
     EXPECT_FALSE(visual().saw("StateChange(4)"));
     if (c.bundleRequests) {
-      EXPECT_EQ(bundleRequests(), *c.bundleRequests);
+      // A window sends the requests behind the first one before its write fails.
+      if (strict() || *c.bundleRequests == 0) {
+        EXPECT_EQ(bundleRequests(), *c.bundleRequests);
+      } else {
+        EXPECT_GE(bundleRequests(), *c.bundleRequests);
+        EXPECT_LE(bundleRequests(), 2u);
+      }
     }
   }
 }
 
+// A name that cannot lie in the bundle folder fails as that bundle's download, at its turn in
+// the list: the bundles before it are stored, nothing is written for it. An entry the flow
+// never writes (an optional bundle not recorded) does not block the update.
+TEST_P(UpdateFlowTest, BundleNamesAreCheckedWhereTheyAreWritten) {
+  struct Case {
+    const char* name;
+    const char* detail;
+  };
+  const std::vector<Case> cases = {
+      {"../evil.ab", "it holds a folder part"},        {"..", "it holds \"..\" or is \".\""},
+      {"sub/x.ab", "it holds a folder part"},          {"sub\\x.ab", "it holds a folder part"},
+      {"C:x.ab", "it holds a drive prefix"},           {"PatchManifest.json", "it is the manifest's own name"},
+      {".a.ab.tmp-1-2", "it is named like a writer's temporary"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(persistent());
+    Release release(serverRoot.path(), "2.0");
+    release.add({.name = "fine.ab", .bytes = "y"}).add({.name = c.name, .bytes = "x"}).add({.name = "after.ab", .bytes = "z"});
+    release.publish();
+    server().clearRequests();
+    visual().clear();
+    runAccepting();
+    ASSERT_EQ(visual().errors.size(), 1u);
+    EXPECT_EQ(visual().errors[0], "下载资源失败(4)\n资源名无效: invalid bundle name \"" + std::string(c.name) + "\": " + c.detail);
+    EXPECT_EQ(label(*dialog()._btnConfirm), "重试");
+    EXPECT_EQ(namesOf(*readPersisted()), (std::vector<std::string>{"fine.ab"}));
+    EXPECT_EQ(bundleRequests(), 1u);
+    auto files = snapshot(bundleFolder());
+    EXPECT_EQ(files.size(), 2u);  // fine.ab and the manifest
+  }
+
+  // Never written, never in the way.
+  fs::remove_all(persistent());
+  Release release(serverRoot.path(), "3.0");
+  release.add({.name = "fine.ab", .bytes = "y"}).add({.name = "../opt.ab", .bytes = "o", .optional = true});
+  release.publish();
+  visual().clear();
+  runAccepting();
+  EXPECT_TRUE(visual().errors.empty());
+  EXPECT_TRUE(visual().saw("StateChange(4)"));
+}
+
 // The screen itself as the visual, as the version check passes it; destroying it ends the run.
-TEST_F(UpdateFlowTest, UpdateScreenAsTheVisualAndItsDestructionEndsTheRun) {
+TEST_P(UpdateFlowTest, UpdateScreenAsTheVisualAndItsDestructionEndsTheRun) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "a.ab", .bytes = bytesOf('a', 5000)}).add({.name = "b.ab", .bytes = bytesOf('b', 5000)});
   release.publish();
@@ -359,7 +465,7 @@ TEST_F(UpdateFlowTest, UpdateScreenAsTheVisualAndItsDestructionEndsTheRun) {
   EXPECT_EQ(PatchwayX::BundleMgr(), before);  // the run ended before Complete
 }
 
-TEST_F(UpdateFlowTest, UpdateScreenShowsCompleteAndItsDoneFlag) {
+TEST_P(UpdateFlowTest, UpdateScreenShowsCompleteAndItsDoneFlag) {
   Release release(serverRoot.path(), "2.0");
   release.add({.name = "a.ab", .bytes = bytesOf('a', 512)});
   release.publish();

@@ -2,6 +2,7 @@
 // loads from, on-demand downloads at the first load, dependency chains and their order,
 // reference counts across chains, typed loads, scene marks, instances and chain release.
 #include "ManagerFixture.h"
+#include "patchway/BundleStore.h"
 #include "patchway/Bundle.h"
 #include "platform/bundles/BundleWriter.h"
 #include "platform/bundles/Material.h"
@@ -107,9 +108,9 @@ TEST_F(BundleManagerTest, AStoredBundleWhoseNameHoldsAColonLoadsFromItsFile) {
   ASSERT_TRUE(odd->m_bundle);
   EXPECT_NE(odd->LoadAsset("odd/odd.txt"), nullptr);
 
-  EXPECT_FALSE(BundleDownloadAsyncOpeation::CheckBundleName("ui:odd.ab"));
+  EXPECT_FALSE(BundleStore::CheckName("ui:odd.ab"));
   for (const char* refused : {"C:odd.ab", "c:", "z:x"})
-    EXPECT_TRUE(BundleDownloadAsyncOpeation::CheckBundleName(refused)) << refused;
+    EXPECT_TRUE(BundleStore::CheckName(refused)) << refused;
 }
 
 TEST_F(BundleManagerTest, ABundleNotRecordedLocallyIsDownloadedAtItsFirstLoad) {

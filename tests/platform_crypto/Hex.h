@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ inline std::vector<std::uint8_t> fromHex(std::string_view hex) {
   return out;
 }
 
-inline std::string toHex(const std::vector<std::uint8_t>& bytes) {
+inline std::string toHex(std::span<const std::uint8_t> bytes) {
   static constexpr char digits[] = "0123456789abcdef";
   std::string out;
   for (auto b : bytes) {

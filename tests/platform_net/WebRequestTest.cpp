@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -213,6 +214,55 @@ TEST_F(WebRequestTest, ManyRequestsInFlightAllComplete) {
     ASSERT_TRUE(requests[i]->waitFor(kWait));
     EXPECT_EQ(requests[i]->result(), WebResult::Success);
     EXPECT_EQ(requests[i]->text(), "file " + std::to_string(i));
+  }
+}
+
+// A body past the request's limit ends as a data failure with its reason; an answer that
+// announces such a body is refused before any of it is read, and a file sink keeps nothing.
+TEST_F(WebRequestTest, BodiesPastTheirLimitEndAsDataFailures) {
+  devtest::TempFolder out;
+  struct Case {
+    std::string name;
+    std::function<WebRequest::Ptr()> make;
+    std::uint64_t limit;
+    WebResult result;
+  };
+  const std::string bigUrl = server->url("/Bundles/big.bin");
+  const std::string bigFile = "file://" + (root.path() / "Bundles/big.bin").string();
+  const std::vector<Case> cases{
+      {"announced, in memory", [&] { return WebRequest::get(bigUrl); }, 100000, WebResult::DataFailure},
+      {"announced, to a file", [&] { return WebRequest::download(bigUrl, out.path() / "big.part"); }, 100000,
+       WebResult::DataFailure},
+      {"a local file", [&] { return WebRequest::get(bigFile); }, 100000, WebResult::DataFailure},
+      {"exactly the limit", [&] { return WebRequest::get(bigUrl); }, big.size(), WebResult::Success},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = c.make();
+    request->setBodyLimit(c.limit);
+    request->send();
+    ASSERT_TRUE(request->waitFor(kWait));
+    EXPECT_EQ(request->result(), c.result);
+    if (c.result == WebResult::Success) continue;
+    EXPECT_NE(request->error().find("over the limit of 100000 bytes"), std::string::npos) << request->error();
+    EXPECT_EQ(request->downloadedBytes(), 0u);
+    EXPECT_TRUE(request->data().empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(out.path() / "big.part"));
+}
+
+// A transfer that stops moving ends as a connection failure once it stayed under the low-speed
+// limit for its time, whether nothing came at all or the body stalled half-way.
+TEST_F(WebRequestTest, DeadTransfersEndAsConnectionFailures) {
+  server->setFaults(R"({"/small.txt": {"delayMs": 60000}, "/Bundles/big.bin": {"stallAfterBytes": 1000, "stallMs": 60000}})");
+  for (const std::string path : {"/small.txt", "/Bundles/big.bin"}) {
+    SCOPED_TRACE(path);
+    auto request = WebRequest::get(server->url(path));
+    request->setLowSpeedLimit(1, 1);
+    request->send();
+    ASSERT_TRUE(request->waitFor(kWait));
+    EXPECT_EQ(request->result(), WebResult::ConnectionFailure);
+    EXPECT_FALSE(request->error().empty());
   }
 }
 

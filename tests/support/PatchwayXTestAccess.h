@@ -22,6 +22,9 @@ class PatchwayXTestAccess {
   static const std::shared_ptr<BundleManifest>& localManifest() { return PatchwayX::s_localManifest; }
   static void setBundleMgr(std::shared_ptr<BundleManager> manager) { PatchwayX::s_bundleMgr = std::move(manager); }
   static void setSetting(PatchwaySetting* setting) { PatchwayX::s_setting = platform::Ref<PatchwaySetting>(setting); }
+  // Bundle requests the update flow keeps in flight (the build setting unless a test sets it).
+  static void setRequestsInFlight(std::size_t count) { PatchwayX::s_requestsInFlight = count; }
+  static std::size_t requestsInFlight() { return PatchwayX::s_requestsInFlight; }
   // How many background writes of downloaded bundles are still pending.
   static std::size_t pendingWrites() {
     std::lock_guard lock(PatchwayX::m_prepareTasksLocker);

@@ -4,11 +4,13 @@
 //
 //   hide | state N | version LOCAL REMOTE | confirm TOTAL | progress DONE TOTAL | error MSG
 //
-// (progress only when it changed; line breaks in MSG written as "\n"), then "peak-rss-kb N" and
-// "manifest-writes N" for measurements. The last line is "complete", "error" or "declined";
+// (progress only when it changed; line breaks in MSG written as "\n"), then "peak-rss-kb N",
+// "cpu-seconds S" and "manifest-writes N" for measurements. Frames are paced at --fps (60, as the
+// app runs) and the frame thread sleeps between them. The last line is "complete", "error" or "declined";
 // exit 0, 1 or 2 (3: bad command line or time bound reached).
 // For the crash tests and the benchmark, which need the flow in a process of its own.
 #include <unistd.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -40,8 +42,8 @@ class PrintingVisual final : public Patchway::Runtime::IPatchwayVisual {
 
   void StateChange(EnumPatchwayState state) override {
     std::printf("state %d\n", static_cast<int>(state));
-    if (state == EnumPatchwayState::Complete) outcome = Outcome::Complete;
     std::fflush(stdout);
+    if (state == EnumPatchwayState::Complete) end(Outcome::Complete);
   }
   void ShowDownloadProgress(std::uint64_t done, std::uint64_t total) override {
     if (done == m_lastDone && total == m_lastTotal) return;
@@ -54,7 +56,7 @@ class PrintingVisual final : public Patchway::Runtime::IPatchwayVisual {
   void DownloadConfirm(std::uint64_t total, std::function<void(bool)> confirm) override {
     std::printf("confirm %llu\n", static_cast<unsigned long long>(total));
     std::fflush(stdout);
-    if (!m_accept) outcome = Outcome::Declined;
+    if (!m_accept) outcome = Outcome::Declined;  // the flow asks the app to quit itself
     confirm(m_accept);
   }
   void OnError(const std::string& msg, const std::optional<std::string>&, std::function<void()>,
@@ -62,7 +64,7 @@ class PrintingVisual final : public Patchway::Runtime::IPatchwayVisual {
     std::string flat;
     for (char c : msg) flat += c == '\n' ? std::string("\\n") : std::string(1, c);
     line("error " + flat);
-    outcome = Outcome::Error;
+    end(Outcome::Error);
   }
   void SetVersion(const std::string& local, const std::string& remote) override {
     line("version " + local + " " + remote);
@@ -71,6 +73,11 @@ class PrintingVisual final : public Patchway::Runtime::IPatchwayVisual {
   Outcome outcome = Outcome::Running;
 
  private:
+  // The run is over: the frame loop stops after this frame.
+  void end(Outcome how) {
+    outcome = how;
+    platform::Application::quit();
+  }
   static void line(const std::string& text) {
     std::printf("%s\n", text.c_str());
     std::fflush(stdout);
@@ -88,6 +95,7 @@ int main(int argc, char** argv) {
   std::string root, sub = "line";
   bool decline = false;
   double maxSeconds = 600;
+  double framesPerSecond = 60;
   app.add_option("--persistent", persistent, "persistent data folder")->required();
   app.add_option("--package", package, "app package assets folder")->required();
   app.add_option("--resources", resources, "resource folders (with PatchwaySettings)")->required();
@@ -95,6 +103,7 @@ int main(int argc, char** argv) {
   app.add_option("--sub", sub, "release line under the root (SubPath)");
   app.add_flag("--decline", decline, "answer the download question with no");
   app.add_option("--max-seconds", maxSeconds, "give up after this long");
+  app.add_option("--fps", framesPerSecond, "frames a second, paced as the app paces them (0: unpaced)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -102,9 +111,12 @@ int main(int argc, char** argv) {
   }
 
   using Patchway::Runtime::PatchwayX;
-  platform::AppFolders::configure(persistent, package, resources);
+  // Absolute, as the app makes them: the flow reads the package by file:// address.
+  platform::AppFolders::configure(std::filesystem::absolute(persistent), std::filesystem::absolute(package),
+                                  std::filesystem::absolute(resources));
   platform::FrameLoop loop;
-  loop.setTargetFrameRate(0);  // no pacing: a bundle costs at least one frame
+  // Paced like the app: the frame thread sleeps between frames instead of spinning.
+  loop.setTargetFrameRate(framesPerSecond);
   Patchway::Runtime::RegisterPatchwayTypes();
   PatchwayX::OnSettingLoaded().add([&] {
     PatchwayX::Setting()->RootPath = root;
@@ -113,11 +125,8 @@ int main(int argc, char** argv) {
 
   PrintingVisual visual(!decline);
   PatchwayX::BeginCoroutine(PatchwayX::StartPatchway(&visual));
-  const auto started = std::chrono::steady_clock::now();
-  while (visual.outcome == Outcome::Running && !platform::Application::quitRequested()) {
-    loop.step();
-    if (std::chrono::steady_clock::now() - started > std::chrono::duration<double>(maxSeconds)) break;
-  }
+  // The app's own loop: paced frames until the flow's outcome asks to quit or the time bound.
+  loop.run(0, maxSeconds);
   const Outcome outcome = visual.outcome;
   platform::Engine::reset();
   // Peak memory of this process (VmHWM: of this program's own address space, unlike the
@@ -126,6 +135,14 @@ int main(int argc, char** argv) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
       if (line.rfind("VmHWM:", 0) == 0) std::printf("peak-rss-kb %lld\n", std::atoll(line.c_str() + 6));
+  }
+  {
+    // CPU time of the whole process (every thread), beside its wall time.
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("cpu-seconds %.3f\n", cpu);
   }
   std::printf("manifest-writes %llu\n",
               static_cast<unsigned long long>(Patchway::Runtime::ManifestWriteBehind::WritesDone()));

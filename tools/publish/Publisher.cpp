@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "patchway/DownloadName.h"
 #include "platform/bundles/AssetPath.h"
 #include "platform/bundles/BundleError.h"
 #include "platform/bundles/BundleWriter.h"
@@ -390,17 +391,7 @@ void writeModules(const PublishOptions& options, std::vector<PreparedModule> pre
 }  // namespace
 
 std::string bundleDownloadName(std::string_view bundleName, std::string_view hash) {
-  const auto slash = bundleName.find_last_of("/\\");
-  if (slash != std::string_view::npos) bundleName.remove_prefix(slash + 1);
-  const auto dot = bundleName.rfind('.');
-  const bool hasExtension = dot != std::string_view::npos && dot + 1 < bundleName.size();
-  const std::string_view stem = dot == std::string_view::npos ? bundleName : bundleName.substr(0, dot);
-  const std::string_view extension = hasExtension ? bundleName.substr(dot) : std::string_view{};
-  std::string name(stem);
-  name += '.';
-  name += hash;
-  name += extension;
-  return name;
+  return Patchway::Runtime::HashedDownloadName(bundleName, hash);
 }
 
 std::string md5Hex(const std::vector<std::byte>& bytes) {

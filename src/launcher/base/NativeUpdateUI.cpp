@@ -1,32 +1,15 @@
 #include "launcher/base/NativeUpdateUI.h"
 
-#include <cmath>
 #include <utility>
 
 #include "launcher/base/StartupOutcome.h"
+#include "patchway/ByteSizeText.h"
 #include "platform/core/SceneObject.h"
 #include "platform/routine/Routine.h"
 
 using Patchway::Runtime::EnumPatchwayState;
 
 namespace {
-
-// "{0}" of a hundredths count with two decimals: 150 -> "1.50".
-std::string twoDecimals(std::uint64_t hundredths) {
-  const std::uint64_t fraction = hundredths % 100;
-  return std::to_string(hundredths / 100) + "." + (fraction < 10 ? "0" : "") + std::to_string(fraction);
-}
-
-// `value` / `unit` to the nearest hundredth (halves away from zero), where `value` is a
-// whole-number float and `unit` a power of two: exact in doubles, so no rounding error
-// creeps in before the last step.
-std::uint64_t hundredthsOf(float value, double unit) {
-  const double v = static_cast<double>(value);
-  const double whole = std::floor(v / unit);
-  const auto rest = static_cast<std::uint64_t>(v - whole * unit);
-  const auto unitBytes = static_cast<std::uint64_t>(unit);
-  return static_cast<std::uint64_t>(whole) * 100 + (rest * 100 + unitBytes / 2) / unitBytes;
-}
 
 // Routine of SetVersion: lays the version lines out again once the frame's updates are done.
 platform::Routine rebuildAtEndOfFrame(platform::Ref<platform::LayoutGroup> versionNode) {
@@ -38,18 +21,7 @@ platform::Routine rebuildAtEndOfFrame(platform::Ref<platform::LayoutGroup> versi
 
 }  // namespace
 
-std::string NativeUpdateUI::GetByteSizeString(std::uint64_t bytes) {
-  constexpr std::uint64_t kKilo = 1024;
-  constexpr std::uint64_t kMega = 1024 * 1024;
-  if (bytes < kKilo) {
-    return std::to_string(bytes) + "B";
-  }
-  const auto size = static_cast<float>(bytes);
-  if (bytes < kMega) {
-    return twoDecimals(hundredthsOf(size, static_cast<double>(kKilo))) + "KB";
-  }
-  return twoDecimals(hundredthsOf(size, static_cast<double>(kMega))) + "MB";
-}
+std::string NativeUpdateUI::GetByteSizeString(std::uint64_t bytes) { return Patchway::Runtime::ByteSizeText(bytes); }
 
 void NativeUpdateUI::onCreate() { s_instance = platform::Ref<NativeUpdateUI>(this); }
 

@@ -36,21 +36,6 @@ std::int32_t AddWrapping(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-// Why the stored server copy that PackageInfo::Create(false) would read is no package record, or
-// nothing. The serialiser reads any JSON leniently, so an array or a number would pass as a
-// record of defaults; text that is not JSON makes Create throw by itself.
-std::optional<std::string> StoredCopyProblem() {
-  if (platform::Preferences::getInt(Package::PackageInfo::kAppleAuditKey, 0) == 1) return std::nullopt;
-  const std::string text = platform::Preferences::getString(Package::PackageInfo::kPackageInfoJsonKey, "");
-  if (text.empty()) return std::nullopt;
-  try {
-    if (!platform::parseJson(text).is_object()) return std::string("not a JSON object");
-  } catch (const platform::JsonError&) {
-    // Create reports it with the reader's own message.
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 ProcedureCheckGameVersion::~ProcedureCheckGameVersion() { StopListening(); }
@@ -205,15 +190,14 @@ std::string ProcedureCheckGameVersion::HttpGet(const std::string& url) {
 }
 
 void ProcedureCheckGameVersion::ReloadPackageConfig() {
+  // Create refuses a stored copy that is not JSON or no JSON object, with the reader's message.
   std::shared_ptr<Package::PackageInfo> reloaded;
-  std::optional<std::string> problem = StoredCopyProblem();
-  if (!problem) {
-    try {
-      reloaded = Package::PackageInfo::Create(false);
-      if (reloaded == nullptr) problem = "nothing to read";
-    } catch (const std::exception& error) {
-      problem = error.what();
-    }
+  std::optional<std::string> problem;
+  try {
+    reloaded = Package::PackageInfo::Create(false);
+    if (reloaded == nullptr) problem = "nothing to read";
+  } catch (const std::exception& error) {
+    problem = error.what();
   }
   if (reloaded != nullptr) {
     AppEntry::PkgConfig(std::move(reloaded));

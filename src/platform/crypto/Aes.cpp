@@ -125,28 +125,47 @@ void runCipher(bool encrypting, std::span<const std::uint8_t> key, CipherMode mo
 
 }  // namespace
 
-std::vector<std::uint8_t> Aes::encrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
-                                       CipherMode mode, PaddingMode padding, std::span<const std::uint8_t> iv) {
+std::size_t Aes::encryptedSize(std::size_t size, PaddingMode padding) {
+  checkPadding(padding);
+  return size + padCount(padding, size);
+}
+
+void Aes::encryptInto(std::span<const std::uint8_t> data, std::uint8_t* out, std::span<const std::uint8_t> key,
+                      CipherMode mode, PaddingMode padding, std::span<const std::uint8_t> iv) {
   checkPadding(padding);
   openssl::aesCipher(key.size(), mode);  // key size and mode first, as the errors say
   checkIv(mode, iv);
   const std::size_t count = padCount(padding, data.size());
-  std::vector<std::uint8_t> padded(data.size() + count);
-  std::copy(data.begin(), data.end(), padded.begin());
-  writePadding(padding, padded.data() + data.size(), count);
-  std::vector<std::uint8_t> out(padded.size());
-  runCipher(true, key, mode, iv, padded, out.data());
+  std::copy(data.begin(), data.end(), out);  // then encrypted where it lies
+  writePadding(padding, out + data.size(), count);
+  runCipher(true, key, mode, iv, std::span<const std::uint8_t>(out, data.size() + count), out);
+}
+
+std::size_t Aes::decryptInto(std::span<const std::uint8_t> data, std::uint8_t* out, std::span<const std::uint8_t> key,
+                             CipherMode mode, PaddingMode padding, std::span<const std::uint8_t> iv) {
+  checkPadding(padding);
+  openssl::aesCipher(key.size(), mode);
+  checkIv(mode, iv);
+  runCipher(false, key, mode, iv, data, out);
+  return unpaddedLength(padding, std::span<const std::uint8_t>(out, data.size()));
+}
+
+std::size_t Aes::decryptInPlace(std::span<std::uint8_t> data, std::span<const std::uint8_t> key, CipherMode mode,
+                                PaddingMode padding, std::span<const std::uint8_t> iv) {
+  return decryptInto(data, data.data(), key, mode, padding, iv);
+}
+
+std::vector<std::uint8_t> Aes::encrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
+                                       CipherMode mode, PaddingMode padding, std::span<const std::uint8_t> iv) {
+  std::vector<std::uint8_t> out(encryptedSize(data.size(), padding));
+  encryptInto(data, out.data(), key, mode, padding, iv);
   return out;
 }
 
 std::vector<std::uint8_t> Aes::decrypt(std::span<const std::uint8_t> data, std::span<const std::uint8_t> key,
                                        CipherMode mode, PaddingMode padding, std::span<const std::uint8_t> iv) {
-  checkPadding(padding);
-  openssl::aesCipher(key.size(), mode);
-  checkIv(mode, iv);
   std::vector<std::uint8_t> out(data.size());
-  runCipher(false, key, mode, iv, data, out.data());
-  out.resize(unpaddedLength(padding, out));
+  out.resize(decryptInto(data, out.data(), key, mode, padding, iv));
   return out;
 }
 

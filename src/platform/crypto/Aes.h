@@ -1,6 +1,8 @@
 // AES (128-bit blocks) with 16-, 24- or 32-byte keys over OpenSSL, one call per message.
 //
 //   Aes::encrypt / Aes::decrypt   whole input in, whole output out; throw CryptoError
+//   encryptInto / decryptInto     the same into the caller's buffer (no allocation, nothing zeroed)
+//   decryptInPlace                the plaintext over the ciphertext, in the same buffer
 //   sliceOf                       a checked [offset, offset + length) view of a byte array
 //
 // Modes: ECB; CBC; OFB; CFB (128-bit feedback); CTS (CBC with ciphertext stealing, the
@@ -37,6 +39,21 @@ class Aes {
                                            CipherMode mode = CipherMode::ECB,
                                            PaddingMode padding = PaddingMode::PKCS7,
                                            std::span<const std::uint8_t> iv = {});
+
+  // Bytes the ciphertext of `size` bytes of plaintext takes with `padding`.
+  static std::size_t encryptedSize(std::size_t size, PaddingMode padding);
+  // Ciphertext of `data` into `out`, which has room for encryptedSize(data.size()) bytes.
+  static void encryptInto(std::span<const std::uint8_t> data, std::uint8_t* out, std::span<const std::uint8_t> key,
+                          CipherMode mode = CipherMode::ECB, PaddingMode padding = PaddingMode::PKCS7,
+                          std::span<const std::uint8_t> iv = {});
+  // Plaintext of `data` into `out` (room for data.size() bytes); returns the plaintext length.
+  static std::size_t decryptInto(std::span<const std::uint8_t> data, std::uint8_t* out, std::span<const std::uint8_t> key,
+                                 CipherMode mode = CipherMode::ECB, PaddingMode padding = PaddingMode::PKCS7,
+                                 std::span<const std::uint8_t> iv = {});
+  // Decrypts `data` where it lies; returns the plaintext length (its first bytes hold it).
+  static std::size_t decryptInPlace(std::span<std::uint8_t> data, std::span<const std::uint8_t> key,
+                                    CipherMode mode = CipherMode::ECB, PaddingMode padding = PaddingMode::PKCS7,
+                                    std::span<const std::uint8_t> iv = {});
 };
 
 // data[offset, offset + length) as a view; throws std::out_of_range when any part of it lies

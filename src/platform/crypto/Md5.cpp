@@ -92,13 +92,18 @@ Md5::Digest Md5::ofFile(const std::filesystem::path& path) {
 }
 
 std::string Md5::toHex(const Digest& digest) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(digest.size() * 2, '0');
-  for (std::size_t i = 0; i < digest.size(); ++i) {
-    text[2 * i] = kDigits[digest[i] >> 4];
-    text[2 * i + 1] = kDigits[digest[i] & 0xF];
-  }
+  std::string text;
+  toHex(digest, text);
   return text;
+}
+
+void Md5::toHex(const Digest& digest, std::string& out) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out.assign(digest.size() * 2, '0');
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    out[2 * i] = kDigits[digest[i] >> 4];
+    out[2 * i + 1] = kDigits[digest[i] & 0xF];
+  }
 }
 
 }  // namespace platform

@@ -37,6 +37,8 @@ class Md5 {
   static Digest ofFile(const std::filesystem::path& path);
   // 32 lower-case hexadecimal digits, high digit of each byte first.
   static std::string toHex(const Digest& digest);
+  // The same into `out`, replacing what it held (one text buffer can serve many digests).
+  static void toHex(const Digest& digest, std::string& out);
 
  private:
   struct CtxFree {

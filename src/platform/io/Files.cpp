@@ -164,6 +164,13 @@ std::shared_ptr<BackgroundOperation<void>> Files::writeAllBytesAsync(std::filesy
       [path = std::move(path), bytes = std::move(bytes)] { replaceAtomically(path, bytes); });
 }
 
+std::shared_ptr<BackgroundOperation<void>> Files::writeAllBytesAsync(std::filesystem::path path,
+                                                                    std::vector<std::uint8_t> bytes) {
+  return BackgroundOperation<void>::run([path = std::move(path), bytes = std::move(bytes)] {
+    replaceAtomically(path, std::as_bytes(std::span(bytes.data(), bytes.size())));
+  });
+}
+
 bool Files::createFolders(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
@@ -180,6 +187,25 @@ std::vector<std::filesystem::path> Files::listFiles(const std::filesystem::path&
     if (entry.is_regular_file(typeError)) out.push_back(entry.path());
   }
   return out;
+}
+
+bool Files::holdsExactly(const std::filesystem::path& path, std::string_view bytes) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != bytes.size())
+    return false;
+  char buffer[65536];
+  std::size_t at = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return at == bytes.size();
+    const auto got = static_cast<std::size_t>(n);
+    if (at + got > bytes.size() || bytes.compare(at, got, std::string_view(buffer, got)) != 0) return false;
+    at += got;
+  }
 }
 
 bool Files::exists(const std::filesystem::path& path) {

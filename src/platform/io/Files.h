@@ -5,7 +5,7 @@
 //   replaceAtomically                    temp beside the target, flush, fsync, rename, fsync the
 //                                        folder: a crash leaves either the old file or the new one
 //   *Async                               the same on a pool thread, as a BackgroundOperation
-//   createFolders, listFiles, exists, fileExists, folderExists, remove
+//   createFolders, listFiles, holdsExactly, exists, fileExists, folderExists, remove
 //   temporaryOwner, removeLeftoverTemporaries   the writers' temporaries and their clean-up
 #pragma once
 
@@ -51,12 +51,16 @@ class Files {
   static std::shared_ptr<BackgroundOperation<Bytes>> readAllBytesAsync(std::filesystem::path path);
   // Writes with replaceAtomically on a pool thread.
   static std::shared_ptr<BackgroundOperation<void>> writeAllBytesAsync(std::filesystem::path path, Bytes bytes);
+  static std::shared_ptr<BackgroundOperation<void>> writeAllBytesAsync(std::filesystem::path path,
+                                                                       std::vector<std::uint8_t> bytes);
 
   // Creates the folder and its parents; true when it exists afterwards.
   static bool createFolders(const std::filesystem::path& path);
   // Files directly in `folder` (no subfolders), in the order the file system lists them;
   // empty when the folder does not exist.
   static std::vector<std::filesystem::path> listFiles(const std::filesystem::path& folder);
+  // True when `path` is a file whose bytes are exactly `bytes` (read in pieces, not whole).
+  static bool holdsExactly(const std::filesystem::path& path, std::string_view bytes);
   static bool exists(const std::filesystem::path& path);
   static bool fileExists(const std::filesystem::path& path);
   static bool folderExists(const std::filesystem::path& path);

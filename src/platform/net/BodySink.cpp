@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <string>
 
 namespace platform {
 
@@ -15,14 +17,27 @@ const std::vector<std::uint8_t>& BodySink::bytes() const {
 }
 
 void MemorySink::expect(std::uint64_t size) {
-  // A size hint only: a lying header must not make us reserve gigabytes up front.
-  constexpr std::uint64_t maxReserve = 64u << 20;
-  bytes_.reserve(static_cast<std::size_t>(std::min(size, maxReserve)));
+  // The whole announced body at once, so it never moves while it grows (a moving body costs
+  // twice its size). A request's body limit is checked before this is called; a lying header
+  // of a request without one still cannot make it reserve more than this.
+  constexpr std::uint64_t maxReserve = 1ull << 30;
+  try {
+    bytes_.reserve(static_cast<std::size_t>(std::min(size, maxReserve)));
+  } catch (const std::bad_alloc&) {
+    // Only a hint: the body grows as it comes, and fails the request if it cannot.
+  }
 }
 
 bool MemorySink::write(const char* bytes, std::size_t size) {
-  bytes_.insert(bytes_.end(), reinterpret_cast<const std::uint8_t*>(bytes),
-                reinterpret_cast<const std::uint8_t*>(bytes) + size);
+  try {
+    bytes_.insert(bytes_.end(), reinterpret_cast<const std::uint8_t*>(bytes),
+                  reinterpret_cast<const std::uint8_t*>(bytes) + size);
+  } catch (const std::bad_alloc&) {
+    // Out of memory on the network thread: this request fails, the process goes on.
+    failure_ = "Cannot hold a body of " + std::to_string(bytes_.size() + size) + " bytes in memory";
+    std::vector<std::uint8_t>().swap(bytes_);
+    return false;
+  }
   return true;
 }
 

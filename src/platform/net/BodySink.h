@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,8 @@ class BodySink {
   virtual std::string failure() const { return {}; }
   // The body, when the sink keeps it in memory; empty otherwise.
   virtual const std::vector<std::uint8_t>& bytes() const;
+  // Moves the body kept in memory out; empty otherwise.
+  virtual std::vector<std::uint8_t> takeBytes() { return {}; }
 };
 
 class MemorySink final : public BodySink {
@@ -36,10 +39,13 @@ class MemorySink final : public BodySink {
   void expect(std::uint64_t size) override;
   bool write(const char* bytes, std::size_t size) override;
   bool close(bool success) override;
+  std::string failure() const override { return failure_; }
   const std::vector<std::uint8_t>& bytes() const override { return bytes_; }
+  std::vector<std::uint8_t> takeBytes() override { return std::move(bytes_); }
 
  private:
   std::vector<std::uint8_t> bytes_;
+  std::string failure_;
 };
 
 // Writes to `path` (give a temporary name and rename it into place after success: the file

@@ -70,6 +70,11 @@ void FileCarrier::start() {
     t.finish(WebResult::ConnectionFailure, 0, "Cannot open file " + path_ + ": not a regular file");
     return;
   }
+  if (!t.admits(static_cast<std::uint64_t>(info.st_size), true)) {
+    closeFile();
+    t.finish(WebResult::DataFailure, 0, t.limitFailure);
+    return;
+  }
   t.expected.store(info.st_size, std::memory_order_relaxed);
   if (t.sink) t.sink->expect(static_cast<std::uint64_t>(info.st_size));
   buffer_.resize(kChunk);
@@ -90,6 +95,11 @@ bool FileCarrier::pump() {
   if (n == 0) {
     closeFile();
     t.finish(WebResult::Success, 0, {});
+    return false;
+  }
+  if (!t.admits(t.received.load(std::memory_order_relaxed) + static_cast<std::uint64_t>(n), false)) {
+    closeFile();
+    t.finish(WebResult::DataFailure, 0, t.limitFailure);
     return false;
   }
   if (t.sink && !t.sink->write(buffer_.data(), static_cast<std::size_t>(n))) {

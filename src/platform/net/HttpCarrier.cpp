@@ -21,6 +21,14 @@ void HttpCarrier::applyCommonOptions(CURL* easy, long timeoutMs) {
   if (timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
 }
 
+void HttpCarrier::applyDeadTransferLimits(CURL* easy, long connectMs, long lowSpeedBytes, long lowSpeedSeconds) {
+  if (connectMs > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+  if (lowSpeedSeconds > 0 && lowSpeedBytes > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytes);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
+  }
+}
+
 void HttpCarrier::start() {
   Transfer& t = transfer();
   easy_ = curl_easy_init();
@@ -36,6 +44,7 @@ void HttpCarrier::start() {
   curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &HttpCarrier::onHeader);
   curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
   applyCommonOptions(easy_, t.timeoutMs);
+  applyDeadTransferLimits(easy_, t.connectTimeoutMs, t.lowSpeedBytes, t.lowSpeedSeconds);
   if (t.method == "POST") {
     curl_easy_setopt(easy_, CURLOPT_POST, 1L);
     curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, t.body.data());
@@ -57,6 +66,7 @@ size_t HttpCarrier::onBody(char* data, size_t size, size_t count, void* self) {
   Transfer& t = carrier->transfer();
   size_t n = size * count;
   if (t.abortRequested.load(std::memory_order_relaxed)) return CURL_WRITEFUNC_ERROR;
+  if (!t.admits(t.received.load(std::memory_order_relaxed) + n, false)) return CURL_WRITEFUNC_ERROR;
   if (t.sink && !t.sink->write(data, n)) return CURL_WRITEFUNC_ERROR;
   t.received.fetch_add(n, std::memory_order_relaxed);
   return n;
@@ -79,6 +89,8 @@ size_t HttpCarrier::onHeader(char* data, size_t size, size_t count, void* self) 
     curl_easy_getinfo(carrier->easy_, CURLINFO_RESPONSE_CODE, &code);
     bool redirect = code >= 300 && code < 400;
     if (length >= 0 && !redirect) {
+      // A success whose announced body is past the limit ends here, before its body is read.
+      if (code < 400 && !carrier->transfer().admits(static_cast<std::uint64_t>(length), true)) return 0;
       carrier->transfer().expected.store(length, std::memory_order_relaxed);
       if (carrier->transfer().sink) carrier->transfer().sink->expect(static_cast<std::uint64_t>(length));
     }
@@ -98,6 +110,10 @@ void HttpCarrier::complete(CURLcode code) {
 
   if (aborted) {
     t.finish(WebResult::ConnectionFailure, status, kAbortedText);
+    return;
+  }
+  if (!t.limitFailure.empty() && status < 400) {
+    t.finish(WebResult::DataFailure, status, t.limitFailure);
     return;
   }
   WebResult outcome = classifyTransfer(code, status, gotResponse_);

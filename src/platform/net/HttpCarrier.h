@@ -22,6 +22,10 @@ class HttpCarrier final : public Carrier {
 
   // Options shared with the synchronous GET: protocols, redirects, certificate checks.
   static void applyCommonOptions(CURL* easy, long timeoutMs);
+  // When a transfer counts as dead: no connection within `connectMs`, or under `lowSpeedBytes`
+  // a second for `lowSpeedSeconds`. Curl ends it as timed out (a connection failure). Zero
+  // leaves a limit off.
+  static void applyDeadTransferLimits(CURL* easy, long connectMs, long lowSpeedBytes, long lowSpeedSeconds);
 
  private:
   static size_t onBody(char* data, size_t size, size_t count, void* self);

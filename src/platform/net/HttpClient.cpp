@@ -2,12 +2,16 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <string>
 #include <string_view>
 
 #include "platform/net/AddressText.h"
 #include "platform/net/HttpCarrier.h"
 #include "platform/net/NetworkThread.h"
+#include "platform/PlatformSettings.h"
 
 namespace platform {
 
@@ -21,10 +25,28 @@ struct Exchange {
   std::string body;
   std::string statusLine;
   bool gotResponse = false;
+  CURL* handle = nullptr;
+  std::string refused;  // why the body was not taken (its size)
 };
 
+bool overLimit(Exchange& exchange, std::uint64_t bytes, bool declared) {
+  constexpr std::uint64_t limit = platform::build::kMemoryBodyLimit;
+  if (bytes <= limit) return false;
+  exchange.refused = declared ? "The answer announces " + std::to_string(bytes) + " bytes, over the limit of " +
+                                    std::to_string(limit) + " bytes"
+                              : "The body grew past the limit of " + std::to_string(limit) + " bytes";
+  return true;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<Exchange*>(target)->body.append(data, size * count);
+  auto* exchange = static_cast<Exchange*>(target);
+  if (overLimit(*exchange, exchange->body.size() + size * count, false)) return CURL_WRITEFUNC_ERROR;
+  try {
+    exchange->body.append(data, size * count);
+  } catch (const std::bad_alloc&) {
+    exchange->refused = "Cannot hold a body of " + std::to_string(exchange->body.size() + size * count) + " bytes in memory";
+    return CURL_WRITEFUNC_ERROR;
+  }
   return size * count;
 }
 
@@ -37,6 +59,13 @@ size_t onHeader(char* data, size_t size, size_t count, void* target) {
     exchange->gotResponse = false;
   } else if (line.empty() && !exchange->statusLine.empty()) {
     exchange->gotResponse = true;
+    // A success whose announced length is past the limit ends before its body is read.
+    curl_off_t length = -1;
+    long code = 0;
+    curl_easy_getinfo(exchange->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(exchange->handle, CURLINFO_RESPONSE_CODE, &code);
+    if (code >= 200 && code < 300 && length >= 0 && overLimit(*exchange, static_cast<std::uint64_t>(length), true))
+      return 0;
   }
   return size * count;
 }
@@ -54,6 +83,7 @@ HttpResponse HttpClient::getSync(const std::string& url, std::chrono::millisecon
     return response;
   }
   Exchange exchange;
+  exchange.handle = easy.get();
   char errorBuffer[CURL_ERROR_SIZE] = {};
   CURL* handle = easy.get();
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
@@ -65,12 +95,18 @@ HttpResponse HttpClient::getSync(const std::string& url, std::chrono::millisecon
   // A zero time-out would mean "none" to curl; the caller asked for a bound.
   long timeoutMs = static_cast<long>(timeout.count());
   net::HttpCarrier::applyCommonOptions(handle, timeoutMs > 0 ? timeoutMs : 1);
+  net::HttpCarrier::applyDeadTransferLimits(handle, platform::build::kNetConnectTimeoutMs, platform::build::kNetLowSpeedBytes,
+                                            platform::build::kNetLowSpeedSeconds);
 
   CURLcode code = curl_easy_perform(handle);
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
   response.result = classifyTransfer(code, response.status, exchange.gotResponse);
   response.body = std::move(exchange.body);
-  if (response.result == WebResult::HttpError)
+  if (!exchange.refused.empty() && response.result != WebResult::HttpError) {
+    response.result = WebResult::DataFailure;
+    response.error = exchange.refused;
+    response.body.clear();
+  } else if (response.result == WebResult::HttpError)
     response.error = exchange.statusLine;
   else if (response.result != WebResult::Success)
     response.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);

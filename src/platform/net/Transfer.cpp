@@ -1,6 +1,7 @@
 #include "platform/net/Transfer.h"
 
 #include <chrono>
+#include <string>
 
 namespace platform::net {
 
@@ -19,7 +20,17 @@ void Transfer::finish(WebResult outcome, long code, std::string message, bool no
     done.store(true, std::memory_order_release);
   }
   doneCv_.notify_all();
-  if (notify && onFinished) onFinished();
+  if (!notify) return;
+  if (onFinished) onFinished();
+  if (finishHook) finishHook();
+}
+
+bool Transfer::admits(std::uint64_t bytes, bool declared) {
+  if (bodyLimit == 0 || bytes <= bodyLimit) return true;
+  limitFailure = declared ? "The answer announces " + std::to_string(bytes) + " bytes, over the limit of " +
+                                std::to_string(bodyLimit) + " bytes"
+                          : "The body grew past the limit of " + std::to_string(bodyLimit) + " bytes";
+  return false;
 }
 
 bool Transfer::waitFor(long waitMs) const {

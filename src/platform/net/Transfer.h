@@ -24,8 +24,13 @@ struct Transfer {
   std::string body;                  // request body (POST)
   std::vector<std::string> headers;  // "Name: value"
   long timeoutMs = 0;                // whole exchange; 0 = none
+  long connectTimeoutMs = 0;         // connection set-up; 0 = curl's own
+  long lowSpeedSeconds = 0;          // ended when under lowSpeedBytes a second for this long; 0 = never
+  long lowSpeedBytes = 0;
+  std::uint64_t bodyLimit = 0;       // most body bytes taken (a declared length past it is refused); 0 = none
   std::unique_ptr<BodySink> sink;
   std::function<void()> onFinished;  // run on the network thread right after `done`
+  std::function<void()> finishHook;  // run on the network thread after onFinished (WebRequest::setFinishHook)
 
   // Live counters, any thread.
   std::atomic<std::uint64_t> received{0};
@@ -37,6 +42,12 @@ struct Transfer {
   WebResult result = WebResult::InProgress;
   long responseCode = 0;
   std::string error;
+  // Why the body was refused for its size; written by the carrier on the network thread.
+  std::string limitFailure;
+
+  // True when `bytes` of body fit the limit; otherwise notes why in limitFailure. `declared`:
+  // the length the answer announced, before any of the body is read.
+  bool admits(std::uint64_t bytes, bool declared);
 
   // Ends the transfer: closes the sink (which may turn success into a data failure), stores
   // the outcome, raises `done`, wakes waiters and runs `onFinished`. Once only.

@@ -6,6 +6,7 @@
 #include "platform/net/Carrier.h"
 #include "platform/net/NetworkThread.h"
 #include "platform/net/Transfer.h"
+#include "platform/PlatformSettings.h"
 
 namespace platform {
 
@@ -15,13 +16,18 @@ constexpr long kAbortWaitMs = 5000;
 }  // namespace
 
 WebRequest::Ptr WebRequest::get(std::string url) {
-  return get(std::move(url), std::make_unique<MemorySink>());
+  Ptr request = get(std::move(url), std::make_unique<MemorySink>());
+  request->transfer_->bodyLimit = platform::build::kMemoryBodyLimit;
+  return request;
 }
 
 WebRequest::Ptr WebRequest::get(std::string url, std::unique_ptr<BodySink> sink) {
   auto transfer = std::make_shared<net::Transfer>();
   transfer->url = std::move(url);
   transfer->sink = sink ? std::move(sink) : std::make_unique<MemorySink>();
+  transfer->connectTimeoutMs = platform::build::kNetConnectTimeoutMs;
+  transfer->lowSpeedBytes = platform::build::kNetLowSpeedBytes;
+  transfer->lowSpeedSeconds = platform::build::kNetLowSpeedSeconds;
   return Ptr(new WebRequest(std::move(transfer)));
 }
 
@@ -30,7 +36,7 @@ WebRequest::Ptr WebRequest::download(std::string url, std::filesystem::path file
 }
 
 WebRequest::Ptr WebRequest::postJson(std::string url, std::string json) {
-  Ptr request = get(std::move(url));
+  Ptr request = get(std::move(url));  // the reply is held in memory under the memory limit
   request->transfer_->method = "POST";
   request->transfer_->body = std::move(json);
   request->transfer_->headers.push_back("Content-Type: application/json");
@@ -50,6 +56,20 @@ WebRequest::~WebRequest() {
 
 void WebRequest::setTimeout(std::chrono::milliseconds timeout) {
   if (!sent_) transfer_->timeoutMs = static_cast<long>(timeout.count());
+}
+
+void WebRequest::setBodyLimit(std::uint64_t bytes) {
+  if (!sent_) transfer_->bodyLimit = bytes;
+}
+
+void WebRequest::setLowSpeedLimit(long bytesPerSecond, long seconds) {
+  if (sent_) return;
+  transfer_->lowSpeedBytes = bytesPerSecond;
+  transfer_->lowSpeedSeconds = seconds;
+}
+
+void WebRequest::setFinishHook(std::function<void()> hook) {
+  if (!sent_) transfer_->finishHook = std::move(hook);
 }
 
 void WebRequest::send() {
@@ -77,6 +97,16 @@ void WebRequest::abort() {
   transfer_->abortRequested.store(true, std::memory_order_relaxed);
   net::NetworkThread::wake();
   transfer_->waitFor(kAbortWaitMs);
+}
+
+void WebRequest::requestAbort() {
+  if (isDone()) return;
+  if (!sent_) {
+    abort();
+    return;
+  }
+  transfer_->abortRequested.store(true, std::memory_order_relaxed);
+  net::NetworkThread::wake();
 }
 
 void WebRequest::onCompleted(Completion completion) {
@@ -139,6 +169,18 @@ std::string WebRequest::text() const {
   const auto& bytes = data();
   return std::string(bytes.begin(), bytes.end());
 }
+
+std::vector<std::uint8_t> WebRequest::takeData() {
+  if (!isDone()) return {};
+  return transfer_->sink->takeBytes();
+}
+
+std::string_view WebRequest::textView() const {
+  const auto& bytes = data();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+BodySink& WebRequest::sink() const { return *transfer_->sink; }
 
 const std::string& WebRequest::url() const { return transfer_->url; }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/BodySink.h"
@@ -34,9 +35,10 @@ class WebRequest final : public AsyncOperation, public std::enable_shared_from_t
   using Ptr = std::shared_ptr<WebRequest>;
   using Completion = std::function<void(WebRequest&)>;
 
-  // A GET whose body is kept in memory.
+  // A GET whose body is kept in memory, up to the build's memory body limit (a manifest or a
+  // reply; setBodyLimit changes it).
   static Ptr get(std::string url);
-  // A GET whose body goes to `sink` (for example a FileSink).
+  // A GET whose body goes to `sink` (for example a FileSink); no body limit unless set.
   static Ptr get(std::string url, std::unique_ptr<BodySink> sink);
   // A GET whose body is streamed into `file` (kept only on success; see FileSink).
   static Ptr download(std::string url, std::filesystem::path file);
@@ -49,11 +51,23 @@ class WebRequest final : public AsyncOperation, public std::enable_shared_from_t
 
   // Limits the whole exchange; call before send. Zero (the default) means no limit.
   void setTimeout(std::chrono::milliseconds timeout);
+  // Most body bytes taken; past it the request ends as a data failure, and an answer that
+  // announces a longer body is refused before its body is read. Zero: no limit. Before send.
+  void setBodyLimit(std::uint64_t bytes);
+  // When the transfer counts as dead and ends as a connection failure: under `bytesPerSecond`
+  // for `seconds` (the build's defaults: kNetLowSpeedBytes for kNetLowSpeedSeconds). Before send.
+  void setLowSpeedLimit(long bytesPerSecond, long seconds);
+  // Runs `hook` on the network thread right after the request has ended (isDone() is true).
+  // Quick work only; it must not block or touch frame-thread state. Before send.
+  void setFinishHook(std::function<void()> hook);
   // Starts the request; a second call does nothing.
   void send();
   // Stops the request: it ends as a connection failure with the text "Request aborted". Returns
   // once it has ended (bounded wait), so isDone() is true afterwards.
   void abort();
+  // Asks the network thread to stop the request and returns at once; it ends soon after as a
+  // connection failure ("Request aborted"), its sink closed as failed.
+  void requestAbort();
 
   // Runs `completion` on the frame thread (frame phase 2) once the request has ended, exactly
   // once, and only while this request still exists. Frame thread only.
@@ -77,8 +91,14 @@ class WebRequest final : public AsyncOperation, public std::enable_shared_from_t
   float downloadProgress() const;
   // The body when kept in memory (empty for file downloads and before done).
   const std::vector<std::uint8_t>& data() const;
-  // The body as UTF-8 text, bytes unchanged.
+  // Moves the body kept in memory out of the request (data() is empty afterwards), for a
+  // caller that works on it in place. Empty before done.
+  std::vector<std::uint8_t> takeData();
+  // The body as UTF-8 text, bytes unchanged (a copy; textView() reads it in place).
   std::string text() const;
+  std::string_view textView() const;
+  // Where the body went (the sink given to get, or the memory sink). Read it once done.
+  BodySink& sink() const;
   const std::string& url() const;
 
  private:
