@@ -1,7 +1,6 @@
 #include "patchway/BundleStore.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +24,6 @@ namespace {
 constexpr std::string_view kManifestFileName = "patchmanifest.json";  // compared case-blind
 
 std::atomic<std::uint64_t> g_temporaryNumbers{0};
-
-bool ProcessGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::string Lowered(std::string text) {
   for (char& c : text)
@@ -81,30 +78,12 @@ fs::path BundleStore::TemporaryOf(const fs::path& target, std::uint64_t number) 
 std::uint64_t BundleStore::ReserveNumbers(std::uint64_t count) { return g_temporaryNumbers.fetch_add(count); }
 
 std::optional<pid_t> BundleStore::TemporaryOwner(std::string_view fileName) {
-  if (fileName.size() < 2 || fileName.front() != '.') return std::nullopt;
-  const auto mark = fileName.rfind(".tmp-");
-  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
-  const std::string_view rest = fileName.substr(mark + 5);
-  const auto dash = rest.find('-');
-  if (dash == std::string_view::npos || dash == 0) return std::nullopt;
-  const std::string_view pid = rest.substr(0, dash);
-  std::string_view number = rest.substr(dash + 1);
-  if (!number.empty() && number.front() == 'f') number.remove_prefix(1);
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (!digits(pid) || !digits(number)) return std::nullopt;
-  return static_cast<pid_t>(std::stoll(std::string(pid)));
+  const auto owner = platform::Files::temporaryOwner(fileName);
+  if (!owner) return std::nullopt;
+  return static_cast<pid_t>(*owner);
 }
 
-void BundleStore::SweepLeftovers(const fs::path& folder) {
-  const pid_t self = ::getpid();
-  for (const fs::path& file : platform::Files::listFiles(folder)) {
-    const auto owner = TemporaryOwner(file.filename().string());
-    if (!owner || *owner == self || !ProcessGone(*owner)) continue;
-    platform::Files::remove(file);
-  }
-}
+void BundleStore::SweepLeftovers(const fs::path& folder) { platform::Files::removeLeftoverTemporaries(folder); }
 
 void BundleStore::Flush(const std::vector<fs::path>& files) {
   constexpr std::size_t kGroup = 128;  // bounds the open descriptors
