@@ -122,7 +122,9 @@ TEST(StandWSTest, CloseAfterTheConnectLogsTheStatesAndClosesNormally) {
   const auto lines = log.lines(LogLevel::Log);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], kHint);
-  EXPECT_EQ(lines[1], kState + "CloseSent");  // the close has started when the state is read
+  // The close has started when the state is read, so it is never Open; on a loaded machine the
+  // peer may have finished the close by then.
+  EXPECT_TRUE(lines[1] == kState + "CloseSent" || lines[1] == kState + "Closed") << lines[1];
   EXPECT_TRUE(lines[2] == kState + "CloseSent" || lines[2] == kState + "Closed") << lines[2];
   EXPECT_EQ(lines[3], kClosed);
   ASSERT_TRUE(server.waitForCloses(1));
