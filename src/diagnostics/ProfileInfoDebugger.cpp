@@ -85,23 +85,13 @@ const platform::TextStyle& ProfileInfoDebugger::GetStyle(LogType logType) const 
   return logStyle_info;
 }
 
-void ProfileInfoDebugger::LogCallBack(std::string_view condition, std::string_view stackTrace, LogType logType,
+void ProfileInfoDebugger::LogCallBack(const std::string& condition, const std::string& stackTrace, LogType logType,
                                       std::chrono::system_clock::time_point when) {
   logCounter = Raised(logCounter);
-  // A full list gives up its oldest line for this one (one line in, one out, even when MaxRows
-  // was lowered below the length); a line nobody else holds is reused as it is.
-  std::shared_ptr<LogInfo> line;
-  const auto rows = static_cast<std::size_t>(MaxRows > 0 ? MaxRows : 0);
-  const bool makesRoom = !logCache.empty() && logCache.size() + 1 > rows;
-  if (makesRoom) {
-    Uncount(logCache.front()->logType);
-    if (logCache.front().use_count() == 1) line = std::move(logCache.front());
-    logCache.pop_front();
-  }
-  if (!line) line = std::make_shared<LogInfo>();
+  auto line = std::make_shared<LogInfo>();
   line->uid = logCounter;
-  line->condition.assign(condition);
-  line->stackTrace.assign(stackTrace);
+  line->condition = condition;
+  line->stackTrace = stackTrace;
   line->logType = logType;
   switch (ClassOf(logType)) {
     case LogClass::Error:
@@ -113,24 +103,20 @@ void ProfileInfoDebugger::LogCallBack(std::string_view condition, std::string_vi
   }
   line->logTime = when;
   logCache.push_back(std::move(line));
-  if (!makesRoom && logCache.size() > rows) {
-    // MaxRows of 0 or less keeps nothing.
-    Uncount(logCache.front()->logType);
+  if (logCache.size() > static_cast<std::size_t>(MaxRows > 0 ? MaxRows : 0)) {
+    // One line out per line in, even when MaxRows was lowered below the length.
+    switch (ClassOf(logCache.front()->logType)) {
+      case LogClass::Error: errorCounter = Raised(errorCounter, -1); break;
+      case LogClass::Warning: warningCounter = Raised(warningCounter, -1); break;
+      case LogClass::Info: infoCounter = Raised(infoCounter, -1); break;
+    }
     logCache.pop_front();
-  }
-}
-
-void ProfileInfoDebugger::Uncount(LogType logType) {
-  switch (ClassOf(logType)) {
-    case LogClass::Error: errorCounter = Raised(errorCounter, -1); break;
-    case LogClass::Warning: warningCounter = Raised(warningCounter, -1); break;
-    case LogClass::Info: infoCounter = Raised(infoCounter, -1); break;
   }
 }
 
 void ProfileInfoDebugger::TakeCapturedLines() {
   if (IsDebugger && !m_capture) {
-    m_capture = std::make_unique<platform::LogCapture>([this](const platform::LogCapture::Line& line) {
+    m_capture = std::make_unique<platform::LogCapture>([this](platform::LogCapture::Line&& line) {
       LogCallBack(line.message, line.stackTrace, line.level, line.time);
     });
   }

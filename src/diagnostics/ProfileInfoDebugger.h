@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -62,10 +61,8 @@ class ProfileInfoDebugger : public platform::Behaviour {
   friend struct ProfileInfoDebuggerTestAccess;
 
   // Records one log line.
-  void LogCallBack(std::string_view condition, std::string_view stackTrace, LogType logType,
+  void LogCallBack(const std::string& condition, const std::string& stackTrace, LogType logType,
                    std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
-  // Lowers the counter of `logType`'s class.
-  void Uncount(LogType logType);
   bool IsShowLog(LogType logType) const;
   const TextStyle& GetStyle(LogType logType) const;
   void InitStyle();

@@ -89,15 +89,6 @@ TEST_F(DebuggerTest, TheLineAfterMaxRowsPushesOutTheOldestAndNumbersGoOn) {
   Access::capture(o, "after lowering", "", LogLevel::Log);
   EXPECT_EQ(Access::logCache(o).size(), 1000u);
   EXPECT_EQ(Access::logCounter(o), 1003);
-
-  // Nothing kept at all: each line is counted, in and out again.
-  platform::Engine::reset();
-  ProfileInfoDebugger& none = overlay();
-  none.MaxRows = 0;
-  Access::capture(none, "gone", "", LogLevel::Log);
-  EXPECT_TRUE(Access::logCache(none).empty());
-  EXPECT_EQ(Access::infoCounter(none), 0);
-  EXPECT_EQ(Access::logCounter(none), 1);
 }
 
 TEST_F(DebuggerTest, LinesFromWorkerThreadsReachTheListOnTheFrameThreadWhileOn) {

@@ -5,8 +5,7 @@
 // and the wall-clock time it was written. The log's listener only queues; the owner hands the
 // queued lines to its callback on the frame thread with deliver(), so the callback alone
 // touches the owner's state, and a line that the callback itself logs waits for the next
-// deliver() instead of re-entering it. Queued texts share one buffer that delivery swaps out,
-// so a steady stream of lines allocates nothing once the buffers have grown.
+// deliver() instead of re-entering it.
 #pragma once
 
 #include <chrono>
@@ -15,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -24,17 +22,15 @@ namespace platform {
 
 class LogCapture {
  public:
-  // One line as the callback sees it; the texts are valid during the call only.
   struct Line {
     LogLevel level = LogLevel::Log;
-    std::string_view message;
-    std::string_view stackTrace;
+    std::string message;
+    std::string stackTrace;
     std::chrono::system_clock::time_point time;
   };
-  using Callback = std::function<void(const Line& line)>;
+  using Callback = std::function<void(Line&& line)>;
 
-  // Lines queued beyond this many (a frame thread that stopped delivering) drop the oldest
-  // quarter of the queue.
+  // Lines queued beyond this many (a frame thread that stopped delivering) drop the oldest.
   static constexpr std::size_t kDefaultMaxPending = 100000;
 
   // Attaches to the engine log.
@@ -50,23 +46,12 @@ class LogCapture {
   // Lines dropped because the queue was full.
   std::uint64_t droppedCount() const;
 
-  // What the queue holds of one line: its texts are ranges of the queue's text buffer.
-  struct Entry {
-    LogLevel level;
-    std::size_t offset;
-    std::size_t messageSize;
-    std::size_t stackSize;
-    std::chrono::system_clock::time_point time;
-  };
-
  private:
   struct Queue;
   std::shared_ptr<Queue> m_queue;
   Callback m_callback;
   Log::ListenerId m_listener = 0;
-  // Swapped with the queue's on each delivery, so both keep their capacity.
-  std::vector<Entry> m_entries;
-  std::string m_text;
+  std::vector<Line> m_delivering;  // reused between deliveries
   bool m_inDeliver = false;
 };
 
